@@ -1,0 +1,34 @@
+// Tarnwick: announces one website to search engines and web directories.
+
+#include <QGuiApplication>
+#include <QScreen>
+
+#include "forms/AppStyle.h"
+#include "forms/Unit1.h"
+#include "platform/ErrorBox.h"
+
+int main(int argc, char **argv)
+{
+    // The browser view shares its GL context with the window; this must be
+    // said before the application object exists.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    Application app(argc, argv);
+    ApplyAppStyle(app);
+
+    int code = 0;
+    try {
+        auto *form1 = new TForm1;
+        // Secondary windows: created hidden after the main window.
+
+        const QRect desk = form1->screen()->availableGeometry();
+        form1->move(desk.center() - QPoint(form1->width() / 2, form1->height() / 2));
+        form1->show();
+        code = app.exec();
+        delete form1;
+    } catch (const Exception &e) {
+        // A window that cannot be built ends the program before it shows.
+        ShowErrorBox(e.Message);
+        return 1;
+    }
+    return code;
+}

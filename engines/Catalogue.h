@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QString>
+#include <array>
+
+#include "engines/SearchEngine.h"
+
+// The catalogue of the 32 engines: display names, hosts and submit-address
+// templates, and the rebuild of every engine's address from the user's values.
+
+// One host per engine, indexed by engine number 1 to 32 (entry 0 unused).
+using HostTable = std::array<QString, EngineCount + 1>;
+
+// The hosts the program submits to (a setting: fixed for the program's life).
+// Tests may redirect it with HostOverride.
+const HostTable &EngineHosts();
+
+// Every engine on one host, e.g. "127.0.0.1:8080" for a local test server.
+HostTable SameHostForAll(const QString &host);
+
+// Points EngineHosts() at another table while it lives (tests only).
+class HostOverride
+{
+public:
+    explicit HostOverride(const HostTable &hosts);
+    ~HostOverride();
+    HostOverride(const HostOverride &) = delete;
+    HostOverride &operator=(const HostOverride &) = delete;
+
+private:
+    HostTable hosts_;
+    const HostTable *previous_;
+};
+
+// The name shown while the engine's page loads (engine number 1 to 32).
+QString DisplayName(int engine);
+
+// The caption of the engine's tick box: its display name, with one trailing
+// blank for the ten engines whose boxes carry one.
+QString TickBoxCaption(int engine);
+
+// Every value a submit address can carry, as taken at the moment of the rebuild.
+struct SubmitValues
+{
+    // "Site Info"; the memos hold CR LF between their lines.
+    QString Title, URL, KeyWords, Description;
+    // "Contact Info"
+    QString Company, Email, First_Name, Last_Name, Street, City, State, Zip;
+    QString Country_ID, Country;
+    QString Phone, Fax;
+    // The texts of the ten choice boxes whose text is sent.
+    QString Excite_Lang, Excite_Cat, Magellan_Lang, Magellan_Cat, WebCraw_Lang, WebCraw_Cat;
+    QString Jayde_Cat, Yellow_Cat, Shopping_Cat, TotalSeek_Cat;
+    // Formed by "Submit"; the three category codes as last stored.
+    QString Full_Name;
+    QString AllDeal_Code, MSN_Code, whatUseek_Code;
+    // The item chosen in whatUseek's category box, from 0; -1 for none.
+    int whatUseek_ItemIndex = -1;
+};
+
+// Sets Name and SubmitURL of engines 1 to 32 from the values and the hosts;
+// Selected is left alone.
+void RebuildEngines(EngineTable &engines, const SubmitValues &values, const HostTable &hosts = EngineHosts());
+
+// A user's value as it travels inside a query: UTF-8, every byte but the
+// unreserved A-Z a-z 0-9 - . _ ~ as %XX.
+QString PercentEncode(const QString &value);

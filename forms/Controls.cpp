@@ -1,0 +1,69 @@
+#include "forms/Controls.h"
+
+#include <QAbstractItemView>
+#include <QScrollBar>
+
+TComboBox::TComboBox(QWidget *parent) : QComboBox(parent)
+{
+    setEditable(true);
+    setInsertPolicy(QComboBox::NoInsert);
+    setMaxVisibleItems(8);
+    setCurrentIndex(-1);
+    connect(this, &QComboBox::activated, this, [this](int index) {
+        itemIndex_ = index;
+        emit Change();
+    });
+    // lineEdit() exists now that the box is editable; typing unchooses the item.
+    connect(lineEdit(), &QLineEdit::textEdited, this, [this](const QString &) {
+        itemIndex_ = -1;
+        emit Change();
+    });
+}
+
+void TComboBox::SetText(const QString &text)
+{
+    const QSignalBlocker block(this);
+    setEditText(text);
+}
+
+void TComboBox::SetItemIndex(int index)
+{
+    const QSignalBlocker block(this);
+    itemIndex_ = (index >= 0 && index < count()) ? index : -1;
+    setCurrentIndex(itemIndex_);
+    if (itemIndex_ < 0)
+        setEditText(QString());
+}
+
+TMemo::TMemo(QWidget *parent) : QPlainTextEdit(parent)
+{
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    setTabChangesFocus(true);
+    connect(this, &QPlainTextEdit::textChanged, this, [this] {
+        const QString now = Text();
+        if (now == last_)
+            return;
+        last_ = now;
+        emit Change();
+    });
+}
+
+QString TMemo::Text() const
+{
+    QString text = toPlainText();
+    text.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+    return text;
+}
+
+void TMemo::SetText(const QString &text)
+{
+    if (text == Text())
+        return;
+    // The widget keeps lines apart with "\n"; CR LF and a lone CR or LF all
+    // start a new line.
+    QString plain = text;
+    plain.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    plain.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    setPlainText(plain);
+}

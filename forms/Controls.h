@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QString>
+
+// Combo box with an editable text part, as the profile and the category panel
+// use it:
+// - ItemIndex() is the chosen item, and becomes -1 as soon as the user types;
+// - Change() is raised only for the user's typing or picking, never for the
+//   program's own SetText()/SetItemIndex();
+// - Enter never adds the typed text to the list.
+class TComboBox : public QComboBox
+{
+    Q_OBJECT
+
+public:
+    explicit TComboBox(QWidget *parent = nullptr);
+
+    QString Text() const { return currentText(); }
+    // Sets the edit text from code; the chosen item stays as it was.
+    void SetText(const QString &text);
+
+    int ItemIndex() const { return itemIndex_; }
+    // Chooses an item from code (-1: none); the text follows a real item.
+    void SetItemIndex(int index);
+
+signals:
+    void Change();
+
+private:
+    int itemIndex_ = -1;
+    bool fromCode_ = false;
+};
+
+// Multi-line edit whose text holds CR LF between its lines, as the profile,
+// the submit addresses and the project file expect.
+// Change() is raised whenever the text really changes: typing, or SetText()
+// with a different text.
+class TMemo : public QPlainTextEdit
+{
+    Q_OBJECT
+
+public:
+    explicit TMemo(QWidget *parent = nullptr);
+
+    QString Text() const;
+    void SetText(const QString &text);
+
+signals:
+    void Change();
+
+private:
+    QString last_;
+};

@@ -1,0 +1,5 @@
+#include "forms/Unit1.h"
+
+void TForm1::ReadEngine(QObject *)
+{
+}
