@@ -7,6 +7,7 @@
 
 #include "engines/RunState.h"
 #include "engines/SearchEngine.h"
+#include "platform/FileDialogs.h"
 #include "ui_Unit1.h"
 
 class QTimer;
@@ -39,13 +40,79 @@ public slots:
     void ReadEngine(QObject *Sender);
 
     // Category panel, ticking, Select All / Unselect All, category codes (Unit1_Panel.cpp)
+    // Binds the panel's, the tick boxes' and the tab bar's events; run once
+    // from the constructor, right after setupUi.
+    void SetUpPanel();
     void Hide_All(QObject *Sender);
+    void Show_Choices(int N);
+    void PageControl1Change(QObject *Sender);
+    void GroupBox1MouseMove(QObject *Sender, Qt::KeyboardModifiers Shift, int X, int Y);
+    // The press handler of all 32 tick boxes (CheckBox1MouseDown to
+    // CheckBox32MouseDown); N is the engine of the pressed box.
+    void CheckBoxMouseDown(int N, QObject *Sender, Qt::MouseButton Button);
+    // The user's toggle of box N, by mouse or keyboard.
+    void CheckBoxClick(int N, bool Ticked);
+    void AllDeal_CatChange();
+    void MSN_CatChange();
+    void whatUseek_CatChange();
+    void Button1Click();
+    void Button2Click();
 
     // Submit run (Unit1_Run.cpp)
+    void SpeedButton1Click();
+    void SpeedButton2Click();
+    void SpeedButton5Click();
+    void Timer1Timer();
+    void Submit_Now(QObject *Sender, int N);
+    void WebBrowser1ProgressChange(QObject *Sender, int Progress, int ProgressMax);
 
     // Project files and the File menu (Unit1_Files.cpp)
+    // The project file at FileName: the writer stores the window's profile,
+    // ticks, choices and codes; the reader puts them back. Sender is not used.
+    void WriteData(QObject *Sender, const QString &FileName);
+    void ReadData(QObject *Sender, const QString &FileName);
+
+    // File > Open, Save, Save As and the unsaved-changes mark (Unit1_FileMenu.cpp)
+    void Open1Click();
+    void Save1Click();
+    void SaveAs1Click();
+    void CompanyChange();
+    void EmailChange();
+    void First_NameChange();
+    void Last_NameChange();
+    void StreetChange();
+    void CityChange();
+    void StateChange();
+    void ZipChange();
+    void Country_IDChange();
+    void CountryChange();
+    void PhoneChange();
+    void FaxChange();
+    void TitleChange();
+    void URLChange();
+    void KeyWordsChange();
+    void DescriptionChange();
+
+public:
+    // The File menu's dialogs, both on project files.
+    TFileDialog OpenDialog1{FileDialogRequest::Open, QStringLiteral("Tarnwick Files (*.twk)"), QStringLiteral("twk")};
+    TFileDialog SaveDialog1{FileDialogRequest::Save, QStringLiteral("Tarnwick Files (*.twk)"), QStringLiteral("twk")};
+
+public slots:
 
     // Country ID window, About box, outside links (Unit1_Links.cpp)
+    void SpeedButton6Click();
+    void About1Click();
+    void Image1Click();
+    void RxGIFAnimator1Click();
+    void Label32Click();
+    void Label22Click();
+    void RxGIFAnimator2Click();
+
+public:
+    // Gives the "Special Offers!" banners their animations, which play only
+    // while that page shows. Called once by the constructor.
+    void SetUpOffers();
 };
 
 // Module state shared by every part of the main window.

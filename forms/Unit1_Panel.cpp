@@ -1,9 +1,286 @@
 #include "forms/Unit1.h"
 
+#include <QCheckBox>
+#include <QEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QScopedValueRollback>
+#include <QTabBar>
+#include <functional>
+#include <initializer_list>
+
+#include "engines/Catalogue.h"
+#include "engines/CategoryCodes.h"
+
+namespace {
+
+// The ten engines that take choices: their boxes in the category panel and the
+// caption over the category box. Show_Choices lays a row out; Select All ticks
+// the engine only when every box of its row shows text.
+struct EngineChoices
+{
+    int engine;
+    TComboBox *Ui::TForm1::*language;  // nullptr: no language to pick
+    TComboBox *Ui::TForm1::*category;
+    const char *categoryCaption;
+};
+
+using F = Ui::TForm1;
+const EngineChoices Choices[] = {
+    {3, &F::Excite_Lang, &F::Excite_Cat, "Category"},
+    {6, &F::Magellan_Lang, &F::Magellan_Cat, "Category"},
+    {8, nullptr, &F::Jayde_Cat, "Category"},
+    {18, &F::WebCraw_Lang, &F::WebCraw_Cat, "Category"},
+    {21, nullptr, &F::AllDeal_Cat, "Category"},
+    {25, nullptr, &F::Yellow_Cat, "Business Classification"},
+    {26, nullptr, &F::Shopping_Cat, "Category"},
+    {28, nullptr, &F::TotalSeek_Cat, "Category"},
+    {29, nullptr, &F::MSN_Cat, "Category"},
+    {30, nullptr, &F::whatUseek_Cat, "Category"},
+};
+
+const EngineChoices *ChoicesOf(int engine)
+{
+    for (const EngineChoices &row : Choices)
+        if (row.engine == engine)
+            return &row;
+    return nullptr;
+}
+
+// Only the visible text counts; a single blank is text. The language box is
+// read first, the category box only when the language has text.
+bool ChoicesFilled(const TForm1 &form, const EngineChoices &row)
+{
+    if (row.language && (form.*row.language)->Text().isEmpty())
+        return false;
+    return !(form.*row.category)->Text().isEmpty();
+}
+
+// The engines named by their domains take the caption from the catalogue.
+constexpr int DomainCaptioned[] = {21, 22, 24, 32};
+
+// Hands every event of the watched object to a function before the object
+// sees it; the function returns true to swallow the event.
+class EventTap : public QObject
+{
+public:
+    EventTap(QObject *watched, std::function<bool(QObject *, QEvent *)> onEvent)
+        : QObject(watched), onEvent_(std::move(onEvent))
+    {
+        watched->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override { return onEvent_(watched, event); }
+
+private:
+    std::function<bool(QObject *, QEvent *)> onEvent_;
+};
+
+// Reports a change of the tab that the user's mouse, wheel or keys caused, and
+// none that the program makes with setCurrentIndex: QTabWidget signals both
+// alike. So the tab bar and the tab widget handle their input events here,
+// with a mark up that the change signal looks for.
+class UserTabChange : public QObject
+{
+public:
+    UserTabChange(QTabWidget *tabs, std::function<void()> onUserChange)
+        : QObject(tabs), onUserChange_(std::move(onUserChange))
+    {
+        tabs->installEventFilter(this);
+        tabs->tabBar()->installEventFilter(this);
+        connect(tabs, &QTabWidget::currentChanged, this, [this] {
+            if (handlingInput_)
+                onUserChange_();
+        });
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseButtonRelease:
+        case QEvent::KeyPress:
+        case QEvent::Wheel:
+            break;
+        default:
+            return false;
+        }
+        if (handlingInput_)
+            return false;
+        const QScopedValueRollback<bool> mark(handlingInput_, true);
+        // Whether it was taken travels in the event's accepted flag, as usual.
+        watched->event(event);
+        return true;
+    }
+
+private:
+    std::function<void()> onUserChange_;
+    bool handlingInput_ = false;
+};
+
+void ShowAt(QWidget *control, int left, int top)
+{
+    control->move(left, top);
+    control->setVisible(true);
+}
+
+void ShowLabelAt(QLabel *label, int left, int top, const char *caption)
+{
+    ShowAt(label, left, top);
+    label->setText(QString::fromLatin1(caption));
+    label->adjustSize();  // the label is as wide as its caption
+}
+
+void TakeCode(const TComboBox *box, const CodeTable &table, QString &code)
+{
+    if (const std::optional<QString> chosen = table.CodeOfItem(box->ItemIndex()))
+        code = *chosen;
+}
+
+}  // namespace
+
+void TForm1::SetUpPanel()
+{
+    for (int n : DomainCaptioned)
+        EngineBox(n)->setText(TickBoxCaption(n));
+
+    for (int n = 1; n <= EngineCount; ++n) {
+        QCheckBox *box = EngineBox(n);
+        new EventTap(box, [this, n](QObject *watched, QEvent *event) {
+            switch (event->type()) {
+            case QEvent::MouseButtonPress:
+
+                CheckBoxMouseDown(n, watched, static_cast<QMouseEvent *>(event)->button());
+                break;
+            case QEvent::KeyPress: {
+                // The keys that toggle a focused box act as a left press.
+                const auto *key = static_cast<QKeyEvent *>(event);
+                if ((key->key() == Qt::Key_Space || key->key() == Qt::Key_Select) && !key->isAutoRepeat())
+                    CheckBoxMouseDown(n, watched, Qt::LeftButton);
+                break;
+            }
+            default:
+                break;
+            }
+            return false;
+        });
+        connect(box, &QCheckBox::clicked, this, [this, n](bool ticked) { CheckBoxClick(n, ticked); });
+    }
+
+    new UserTabChange(PageControl1, [this] { PageControl1Change(PageControl1); });
+
+    // Moves count only over the group box's own surface: a visible control
+    // inside it, the hint included, keeps them.
+    GroupBox1->setMouseTracking(true);
+    for (QWidget *inside : GroupBox1->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
+        inside->setAttribute(Qt::WA_NoMousePropagation);
+    new EventTap(GroupBox1, [this](QObject *watched, QEvent *event) {
+        if (event->type() == QEvent::MouseMove) {
+            const auto *move = static_cast<QMouseEvent *>(event);
+            const QPoint at = move->position().toPoint();
+            GroupBox1MouseMove(watched, move->modifiers(), at.x(), at.y());
+        }
+        return false;
+    });
+}
+
+// ---- The category panel ----------------------------------------------------
+
 void TForm1::Hide_All(QObject *)
 {
     for (QWidget *w : std::initializer_list<QWidget *>{
              Excite_Lang, Excite_Cat, Yellow_Cat, Shopping_Cat, Magellan_Lang, Magellan_Cat, WebCraw_Lang,
              WebCraw_Cat, Jayde_Cat, AllDeal_Cat, TotalSeek_Cat, MSN_Cat, whatUseek_Cat, Label19, Label20, Label46})
         w->setVisible(false);
+}
+
+void TForm1::Show_Choices(int N)
+{
+    const EngineChoices *row = ChoicesOf(N);
+    if (!row)
+        return;
+    // With a language to pick, the category stands in the second column.
+    const int categoryLeft = row->language ? 176 : 16;
+    if (row->language)
+        ShowLabelAt(Label19, 16, 16, "Language");
+    ShowLabelAt(Label20, categoryLeft, 16, row->categoryCaption);
+    if (row->language)
+        ShowAt(this->*row->language, 16, 32);
+    ShowAt(this->*row->category, categoryLeft, 32);
+}
+
+void TForm1::PageControl1Change(QObject *Sender)
+{
+    Hide_All(Sender);
+}
+
+void TForm1::GroupBox1MouseMove(QObject *, Qt::KeyboardModifiers, int, int)
+{
+    Label46->setVisible(false);
+}
+
+// ---- Ticking -----------------------------------------------------------------
+
+void TForm1::CheckBoxMouseDown(int N, QObject *Sender, Qt::MouseButton Button)
+{
+    if (Button != Qt::LeftButton)
+        return;
+    Save1->setEnabled(true);
+    Hide_All(Sender);
+    // The box has not changed yet: unticked now means this press ticks it.
+    if (!EngineBox(N)->isChecked())
+        Show_Choices(N);
+}
+
+void TForm1::CheckBoxClick(int N, bool Ticked)
+{
+    Engines[N].Selected = Ticked;
+}
+
+// ---- Select All and Unselect All ----------------------------------------------
+
+void TForm1::Button1Click()
+{
+    Hide_All(sender());
+    Save1->setEnabled(true);
+    for (int n = 1; n <= EngineCount; ++n) {
+        EngineBox(n)->setChecked(false);
+        Engines[n].Selected = false;
+    }
+}
+
+void TForm1::Button2Click()
+{
+    Hide_All(sender());
+    Label46->setVisible(true);
+    Save1->setEnabled(true);
+    for (int n = 1; n <= EngineCount; ++n) {
+        // An engine that needs a choice is ticked only once its boxes hold
+        // text; Select All never unticks it.
+        if (const EngineChoices *row = ChoicesOf(n); row && !ChoicesFilled(*this, *row))
+            continue;
+        EngineBox(n)->setChecked(true);
+        Engines[n].Selected = true;
+    }
+}
+
+// ---- Category codes ------------------------------------------------------------
+
+// Only a chosen item changes the code; a typed text leaves it as it was.
+void TForm1::AllDeal_CatChange()
+{
+    TakeCode(AllDeal_Cat, AllDeal_Code_Table, AllDeal_Code);
+}
+
+void TForm1::MSN_CatChange()
+{
+    TakeCode(MSN_Cat, MSN_Code_Table, MSN_Code);
+}
+
+void TForm1::whatUseek_CatChange()
+{
+    TakeCode(whatUseek_Cat, whatUseek_Code_Table, whatUseek_Code);
 }

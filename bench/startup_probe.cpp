@@ -1,0 +1,28 @@
+// Whole-process start-up probe: builds and shows either the real main window
+// ("tarnwick") or a bare QMainWindow built the same way ("bare"), then quits
+// as soon as the window is shown. bench/startup.sh times it.
+
+#include <QMainWindow>
+#include <QTimer>
+#include <cstring>
+
+#include "forms/AppStyle.h"
+#include "forms/Unit1.h"
+#include "platform/ErrorBox.h"
+
+int main(int argc, char **argv)
+{
+    const bool bare = argc > 1 && std::strcmp(argv[1], "bare") == 0;
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    Application app(argc, argv);
+    ApplyAppStyle(app);
+
+    QMainWindow *window = bare ? new QMainWindow : new TForm1;
+    if (bare)
+        window->setWindowTitle(QStringLiteral("Tarnwick 2000"));
+    window->show();
+    QTimer::singleShot(0, &app, &QCoreApplication::quit);
+    const int code = app.exec();
+    delete window;
+    return code;
+}

@@ -1,0 +1,354 @@
+#include "engines/Catalogue.h"
+
+#include <QtGlobal>
+#include <vector>
+
+namespace {
+
+// ---- Settings -------------------------------------------------------------
+
+// Each engine's host, by engine number. Excite and Magellan share one server.
+const HostTable &DefaultHosts()
+{
+    static const HostTable hosts = {
+        QString(),
+        QStringLiteral("add-url.altavista.com"),  // 1 Altavista
+        QStringLiteral("www.lycos.com"),          // 2 Lycos
+        QStringLiteral("www.excite.com"),         // 3 Excite
+        QStringLiteral("www.google.com"),         // 4 Google
+        QStringLiteral("hotbot.lycos.com"),       // 5 HotBot
+        QStringLiteral("www.excite.com"),         // 6 Magellan
+        QStringLiteral("www.scrubtheweb.com"),    // 7 Scrub The Web
+        QStringLiteral("www.jayde.com"),          // 8 Jayde Online
+        QStringLiteral("www.alltheweb.com"),      // 9 All the Web
+        QStringLiteral("www.aeiwi.com"),          // 10 Aeiwi
+        QStringLiteral("www.infoseek.com"),       // 11 Info Seek
+        QStringLiteral("www.supersnooper.com"),   // 12 Super Snooper
+        QStringLiteral("www.directhit.com"),      // 13 Direct Hit
+        QStringLiteral("www.voila.com"),          // 14 Voila
+        QStringLiteral("192.0.2.15"),             // 15 Info Space (served by address, not by name)
+        QStringLiteral("www.splat.com"),          // 16 Splat
+        QStringLiteral("www.northernlight.com"),  // 17 Northern Light
+        QStringLiteral("www.webcrawler.com"),     // 18 Web Crawler
+        QStringLiteral("www.infohiway.com"),      // 19 InfoHiway
+        QStringLiteral("www.websmostlinked.com"), // 20 WebsMostLinked
+        QStringLiteral("www.alldeal.com"),        // 21
+        QStringLiteral("www.iwon.com"),           // 22
+        QStringLiteral("www.infomak.com"),        // 23 Infomak
+        QStringLiteral("www.whatsnew.com"),       // 24
+        QStringLiteral("www.yellowpages.com"),    // 25 Yellow Pages
+        QStringLiteral("www.worldshopping.com"),  // 26 Worldshopping
+        QStringLiteral("www.oneseek.com"),        // 27 OneSeek
+        QStringLiteral("www.totalseek.com"),      // 28 Total SEEK
+        QStringLiteral("submitit.bcentral.com"),  // 29 MSN Search
+        QStringLiteral("www.whatuseek.com"),      // 30 whatUseek
+        QStringLiteral("www.euroseek.com"),       // 31 EuroSeek
+        QStringLiteral("www.go.com"),             // 32
+    };
+    return hosts;
+}
+
+// The services that go by their domain names; their tick boxes show the same.
+struct DomainName
+{
+    int engine;
+    const char *name;
+};
+constexpr DomainName DomainNames[] = {
+    {21, "AllDeal.com"},
+    {22, "iWon.com"},
+    {24, "WhatsNew.com"},
+    {32, "Go.com"},
+};
+
+// ---- Templates ------------------------------------------------------------
+
+// The address of an engine is "http://", its host, path and query. A name in
+// braces is a value taken at the rebuild; all else goes out exactly as written.
+struct Template
+{
+    const char *name;  // nullptr: the name is a setting (DomainNames)
+    const char *path;
+    const char *query;
+};
+
+const Template Templates[EngineCount + 1] = {
+    {nullptr, nullptr, nullptr},
+    {"Altavista", "/cgi-bin/newurl", "?ad=1&q={URL}"},
+    {"Lycos", "/cgi-bin/spider_now.pl", "?query={URL}&email={Email}"},
+    {"Excite", "/cgi/add_url_new.cgi",
+     "?Service=excite&url={URL}&email={Email}&language={Excite_Lang}&country={Country_ID}"
+     "&channel={Excite_Cat}&look=excite"},
+    {"Google", "/addurl", "?q={URL}&dq={KeyWords}"},
+    {"HotBot", "/addurl.asp",
+     "?MM=1&success_page=http://{Host}/addurl.asp&failure_page=http://{Host}/help/oops.asp"
+     "&ACTION=subscribe&SOURCE=hotbot&redirect=http://{Host}/addurl2.html&newurl={URL}&email={Email}"},
+    {"Magellan", "/cgi/add_url_new.cgi",
+     "?Service=magellan&url={URL}&email={Email}&language={Magellan_Lang}&country={Country_ID}"
+     "&channel={Magellan_Cat}&look=excite"},
+    {"Scrub The Web", "//cgi-bin/addurl.cgi", "?Email={Email}&URL={URL}"},
+    {"Jayde Online", "/cgi-bin/addurl.cgi",
+     "?name={Full_Name}&email={Email}&sname={Title}&URL={URL}&cat={Jayde_Cat}&desc={Description}"},
+    {"All the Web", "/add_url.php3", "?url={URL}&email={Email}&Submit=Add URL"},
+    {"Aeiwi", "/cgi-bin/submit", "?url={URL}&email={Email}"},
+    {"Info Seek", "/AddUrl/AddingURL", "?url={URL}&CAT=Add/Update Site"},
+    {"Super Snooper", "/AddURL.dll", "?URL={URL}&EMail={Email}"},
+    {"Direct Hit", "/fcgi-bin/DirectHitWeb.fcg",
+     "?fmt=disp&template=addurl&src=DH_ADDURL&URL={URL}&email={Email}&keys={KeyWords}&submit=Submit!"},
+    {"Voila", "/Submit/addurl", "?lg=UK&url={URL}&email={Email}"},
+    {"Info Space", "/homepage",
+     "?hidden={URL}&title2={Title}&org={Company}&city2={City}&state2={State}&country2={Country_ID}"
+     "&NAME={Full_Name}&email2={Email}&descrip2={Description}&keywords={KeyWords}&SUBMIT2=Submit"},
+    {"Splat", "/cgi-bin/submit.cgi",
+     "?url={URL}&title={Title}&description={Description}&keywords={KeyWords}&email={Email}"},
+    {"Northern Light", "/cgi-bin/urlsubmit.pl", "?page={URL}&contact={Full_Name}&email={Email}"},
+    {"Web Crawler", "/cgi-bin/add_url_new.cgi",
+     "?Service=webcrawler&url={URL}&email={Email}&language={WebCraw_Lang}&country={Country_ID}"
+     "&channel={WebCraw_Cat}&look=excite"},
+    {"InfoHiway", "/cgi-bin/addlist.cgi",
+     "?name={Full_Name}&email={Email}&url={URL}&pname={Title}&desc={Description}&keyw={KeyWords}"
+     "&city={City}&state={State}&country={Country}&wr=w"},
+    {"WebsMostLinked", "/cgi-bin/urlsub.cgi",
+     "?fname={First_Name}&lname={Last_Name}&url={URL}&email={Email}&ktj=OFF&B1=Submit"},
+    {nullptr, "/add_site/addLink.asp",
+     "?linkTitle={Title}&linkURL={URL}&mode=other&CatID={AllDeal_Code}&useremail={Email}"
+     "&linkdesc={Description}&subscribe=OFF"},
+    {nullptr, "/search/web/addurl.asp", "?AddURL={URL}&email={Email}&todo=add"},
+    {"Infomak", "", "?url={URL}&email={Email}"},
+    {nullptr, "/cgi-bin/addurl", "?NEWURL={URL}&EMAIL={Email}&Submit=Add+URL"},
+    {"Yellow Pages", "/cgi-bin/e-board/addurl1.cgi",
+     "?Website_Title1={Title}&Website_url={URL}&Website_Email={Email}&Website_description={Description}"
+     "&key_1={KeyWords}&Classification={Yellow_Cat}&BI_Name={Full_Name}&BI_CompanyName={Company}"
+     "&BI_Phone={Phone}&BI_Fax={Fax}&BI_Address={Street}&BI_City={City}&BI_State={State}&BI_Zip={Zip}"
+     "&BI_Country={Country}&BI_CountryCode={Country_ID}&action=Submit"},
+    {"Worldshopping", "/nlinks/add.cgi",
+     "?Title={Title}&URL={URL}&Category={Shopping_Cat}&Description={Description}"
+     "&Contact Name={Full_Name}&Contact Email={Email}"},
+    {"OneSeek", "/cgi-bin/addurl.cgi", "?site=oneseek&url={URL}&S1={Description}"},
+    {"Total SEEK", "/cgi-bin/add.cgi",
+     "?Title={Title}&URL={URL}&Category={TotalSeek_Cat}&Description={Description}"
+     "&Contact Name={Full_Name}&Contact Email={Email}"},
+    {"MSN Search", "/system/msnaddpublicbeta.cfm",
+     "?delete=0&localetag=en-us&url={URL}&category={MSN_Code}&email={Email}&title={Title}"
+     "&description={Description}"},
+    {"whatUseek", "/cgi-bin/addurl.go",
+     "?url={URL}&email={Email}&chk{whatUseek_Item}={whatUseek_Code}&Dem102=202&submit=Add This URL"},
+    {"EuroSeek", "/page.php", "?page=postsite&url={URL}"},
+    {nullptr, "/AddUrl/AddingURL", "?url={URL}&CAT=Add/Update Site&sv=AD&lk=noframes"},
+};
+
+// Tick boxes whose caption ends in one blank.
+constexpr int BlankCaptions[] = {9, 10, 14, 17, 19, 21, 23, 24, 25, 28};
+
+// ---- Placeholders ---------------------------------------------------------
+
+// The user's values by placeholder name. Each is encoded once per rebuild.
+struct Field
+{
+    const char *name;
+    QString SubmitValues::*value;
+};
+const Field Fields[] = {
+    {"Title", &SubmitValues::Title},
+    {"URL", &SubmitValues::URL},
+    {"KeyWords", &SubmitValues::KeyWords},
+    {"Description", &SubmitValues::Description},
+    {"Company", &SubmitValues::Company},
+    {"Email", &SubmitValues::Email},
+    {"First_Name", &SubmitValues::First_Name},
+    {"Last_Name", &SubmitValues::Last_Name},
+    {"Street", &SubmitValues::Street},
+    {"City", &SubmitValues::City},
+    {"State", &SubmitValues::State},
+    {"Zip", &SubmitValues::Zip},
+    {"Country_ID", &SubmitValues::Country_ID},
+    {"Country", &SubmitValues::Country},
+    {"Phone", &SubmitValues::Phone},
+    {"Fax", &SubmitValues::Fax},
+    {"Excite_Lang", &SubmitValues::Excite_Lang},
+    {"Excite_Cat", &SubmitValues::Excite_Cat},
+    {"Magellan_Lang", &SubmitValues::Magellan_Lang},
+    {"Magellan_Cat", &SubmitValues::Magellan_Cat},
+    {"WebCraw_Lang", &SubmitValues::WebCraw_Lang},
+    {"WebCraw_Cat", &SubmitValues::WebCraw_Cat},
+    {"Jayde_Cat", &SubmitValues::Jayde_Cat},
+    {"Yellow_Cat", &SubmitValues::Yellow_Cat},
+    {"Shopping_Cat", &SubmitValues::Shopping_Cat},
+    {"TotalSeek_Cat", &SubmitValues::TotalSeek_Cat},
+    {"Full_Name", &SubmitValues::Full_Name},
+    {"AllDeal_Code", &SubmitValues::AllDeal_Code},
+    {"MSN_Code", &SubmitValues::MSN_Code},
+    {"whatUseek_Code", &SubmitValues::whatUseek_Code},
+};
+constexpr int FieldCount = int(sizeof Fields / sizeof Fields[0]);
+// Two values that are not the user's text: the engine's own host, and
+// whatUseek's item number. Both go in as they are.
+constexpr int HostSlot = FieldCount;
+constexpr int ItemSlot = FieldCount + 1;
+constexpr int SlotCount = FieldCount + 2;
+
+// A template cut into fixed text and value slots, done once.
+struct Piece
+{
+    QString fixed;
+    int slot = -1;  // -1: fixed text
+};
+using CompiledTemplate = std::vector<Piece>;
+
+int SlotOf(QStringView name)
+{
+    if (name == u"Host")
+        return HostSlot;
+    if (name == u"whatUseek_Item")
+        return ItemSlot;
+    for (int i = 0; i < FieldCount; ++i)
+        if (name == QLatin1String(Fields[i].name))
+            return i;
+    qFatal("Engine template names an unknown value: %s", qPrintable(name.toString()));
+}
+
+CompiledTemplate Compile(const Template &t)
+{
+    CompiledTemplate pieces;
+    const QString text = QLatin1String(t.path) + QLatin1String(t.query);
+    qsizetype at = 0;
+    while (at < text.size()) {
+        const qsizetype open = text.indexOf(QLatin1Char('{'), at);
+        if (open < 0) {
+            pieces.push_back({text.mid(at), -1});
+            break;
+        }
+        if (open > at)
+            pieces.push_back({text.mid(at, open - at), -1});
+        const qsizetype close = text.indexOf(QLatin1Char('}'), open);
+        Q_ASSERT(close > open);
+        pieces.push_back({QString(), SlotOf(QStringView(text).mid(open + 1, close - open - 1))});
+        at = close + 1;
+    }
+    return pieces;
+}
+
+const std::vector<CompiledTemplate> &CompiledTemplates()
+{
+    static const std::vector<CompiledTemplate> compiled = [] {
+        std::vector<CompiledTemplate> all(EngineCount + 1);
+        for (int n = 1; n <= EngineCount; ++n)
+            all[n] = Compile(Templates[n]);
+        return all;
+    }();
+    return compiled;
+}
+
+const HostTable *ActiveHosts = nullptr;  // nullptr: the real hosts
+
+bool Unreserved(char16_t c)
+{
+    return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9') || c == u'-'
+           || c == u'.' || c == u'_' || c == u'~';
+}
+
+}  // namespace
+
+const HostTable &EngineHosts()
+{
+    return ActiveHosts ? *ActiveHosts : DefaultHosts();
+}
+
+HostTable SameHostForAll(const QString &host)
+{
+    HostTable hosts;
+    for (int n = 1; n <= EngineCount; ++n)
+        hosts[n] = host;
+    return hosts;
+}
+
+HostOverride::HostOverride(const HostTable &hosts) : hosts_(hosts), previous_(ActiveHosts)
+{
+    ActiveHosts = &hosts_;
+}
+
+HostOverride::~HostOverride()
+{
+    ActiveHosts = previous_;
+}
+
+QString DisplayName(int engine)
+{
+    Q_ASSERT(engine >= 1 && engine <= EngineCount);
+    static const std::array<QString, EngineCount + 1> names = [] {
+        std::array<QString, EngineCount + 1> all;
+        for (int n = 1; n <= EngineCount; ++n)
+            if (Templates[n].name)
+                all[n] = QLatin1String(Templates[n].name);
+        for (const DomainName &d : DomainNames)
+            all[d.engine] = QLatin1String(d.name);
+        return all;
+    }();
+    return names[engine];
+}
+
+QString TickBoxCaption(int engine)
+{
+    QString caption = DisplayName(engine);
+    for (int n : BlankCaptions)
+        if (n == engine)
+            caption += QLatin1Char(' ');
+    return caption;
+}
+
+QString PercentEncode(const QString &value)
+{
+    qsizetype i = 0;
+    while (i < value.size() && Unreserved(value.at(i).unicode()))
+        ++i;
+    if (i == value.size())
+        return value;  // nothing to encode: share the text
+
+    static const char16_t Hex[] = u"0123456789ABCDEF";
+    const QByteArray utf8 = value.toUtf8();
+    QString out(utf8.size() * 3, Qt::Uninitialized);
+    char16_t *to = reinterpret_cast<char16_t *>(out.data());
+    char16_t *const start = to;
+    for (const char ch : utf8) {
+        const auto byte = static_cast<unsigned char>(ch);
+        if (byte < 0x80 && Unreserved(byte)) {
+            *to++ = byte;
+        } else {
+            *to++ = u'%';
+            *to++ = Hex[byte >> 4];
+            *to++ = Hex[byte & 0x0F];
+        }
+    }
+    out.truncate(to - start);
+    return out;
+}
+
+void RebuildEngines(EngineTable &engines, const SubmitValues &values, const HostTable &hosts)
+{
+    const std::vector<CompiledTemplate> &compiled = CompiledTemplates();
+
+    std::array<QString, SlotCount> slotText;
+    for (int i = 0; i < FieldCount; ++i)
+        slotText[i] = PercentEncode(values.*(Fields[i].value));
+    // With no item chosen the index counts as -1, so the number is 0.
+    slotText[ItemSlot] = QString::number(values.whatUseek_ItemIndex >= 0 ? values.whatUseek_ItemIndex + 1 : 0);
+
+    static const QString Scheme = QStringLiteral("http://");
+    for (int n = 1; n <= EngineCount; ++n) {
+        slotText[HostSlot] = hosts[n];
+
+        qsizetype length = Scheme.size() + hosts[n].size();
+        for (const Piece &p : compiled[n])
+            length += p.slot < 0 ? p.fixed.size() : slotText[p.slot].size();
+
+        QString url;
+        url.reserve(length);
+        url += Scheme;
+        url += hosts[n];
+        for (const Piece &p : compiled[n])
+            url += p.slot < 0 ? p.fixed : slotText[p.slot];
+
+        engines[n].SubmitURL = std::move(url);
+        engines[n].Name = DisplayName(n);
+    }
+}

@@ -1,0 +1,112 @@
+// The Country ID window, the About box and the outside links of the main
+// window.
+#include <QEvent>
+#include <QMovie>
+#include <QWindow>
+
+#include "forms/Artwork.h"
+#include "forms/Links.h"
+#include "forms/Unit1.h"
+#include "forms/Unit2.h"
+#include "forms/Unit3.h"
+#include "platform/Shell.h"
+
+namespace {
+
+// Shows a secondary window in front without a modal loop, then disables the
+// main window; the secondary window enables it again on its way out.
+void ShowInFront(QWidget *window, TForm1 *main)
+{
+    // Kept above the main window, so a click on the disabled main window
+    // cannot bury it.
+    window->winId();
+    if (main->windowHandle())
+        window->windowHandle()->setTransientParent(main->windowHandle());
+    window->show();
+    window->raise();
+    window->activateWindow();
+    main->setEnabled(false);
+}
+
+// Plays the banners while their page is shown and pauses them while it is
+// hidden, so a page nobody sees costs no decoding.
+class PlayWhileShown : public QObject
+{
+public:
+    PlayWhileShown(QWidget *page, std::initializer_list<QMovie *> movies) : QObject(page), movies_(movies)
+    {
+        page->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show) {
+            for (QMovie *movie : movies_) {
+                if (movie->state() == QMovie::NotRunning)
+                    movie->start();
+                else
+                    movie->setPaused(false);
+            }
+        } else if (event->type() == QEvent::Hide) {
+            for (QMovie *movie : movies_)
+                if (movie->state() == QMovie::Running)
+                    movie->setPaused(true);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QList<QMovie *> movies_;
+};
+
+}  // namespace
+
+void TForm1::SetUpOffers()
+{
+    Artwork::Init();
+    auto *banner1 = new QMovie(Artwork::OfferBanner, QByteArray(), RxGIFAnimator1);
+    auto *banner2 = new QMovie(Artwork::AffiliateBanner, QByteArray(), RxGIFAnimator2);
+    RxGIFAnimator1->setMovie(banner1);
+    RxGIFAnimator2->setMovie(banner2);
+    new PlayWhileShown(TabSheet5, {banner1, banner2});
+    if (TabSheet5->isVisible()) {
+        banner1->start();
+        banner2->start();
+    }
+}
+
+void TForm1::SpeedButton6Click()
+{
+    ShowInFront(Form2, this);
+}
+
+void TForm1::About1Click()
+{
+    ShowInFront(Form3, this);
+}
+
+void TForm1::Image1Click()
+{
+    ShellOpen(this, QString::fromLatin1(Contest_URL));
+}
+
+void TForm1::RxGIFAnimator1Click()
+{
+    ShellOpen(this, QString::fromLatin1(Offer_URL));
+}
+
+void TForm1::Label32Click()
+{
+    ShellOpen(this, QString::fromLatin1(Offer_URL));
+}
+
+void TForm1::Label22Click()
+{
+    ShellOpen(this, QString::fromLatin1(Referral_URL));
+}
+
+void TForm1::RxGIFAnimator2Click()
+{
+    ShellOpen(this, QString::fromLatin1(Referral_URL));
+}

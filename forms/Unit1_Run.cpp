@@ -1,0 +1,95 @@
+// The submit run on the "Submit Now!" page: "Submit", "Next", "Stop", the
+// timer's tick and the browser's progress. The run itself is SubmitRun; the
+// handlers here join it to the window's controls.
+
+#include "forms/Unit1.h"
+
+#include "engines/SubmitRun.h"
+#include "platform/ErrorBox.h"
+#include "platform/WebBrowser.h"
+
+namespace {
+
+class PageView : public RunView
+{
+public:
+    explicit PageView(TForm1 *form) : f_(form) {}
+    void ShowEngine(const QString &text) override { f_->Label18->setText(text); }
+    void ShowSeconds(const QString &text) override { f_->Label33->setText(text); }
+    void ShowMinutes(const QString &text) override { f_->Label36->setText(text); }
+    void ShowHours(const QString &text) override { f_->Label37->setText(text); }
+    void EnableSubmit(bool enabled) override { f_->SpeedButton1->setEnabled(enabled); }
+    void EnableStop(bool enabled) override { f_->SpeedButton5->setEnabled(enabled); }
+    void EnableNext(bool enabled) override { f_->SpeedButton2->setEnabled(enabled); }
+    // The bar refuses a position outside its range and stays where it was.
+    void SetProgress(int position) override { f_->ProgressBar1->setValue(position); }
+    int Progress() const override { return f_->ProgressBar1->value(); }
+    void ShowPercent(const QString &text) override { f_->Label44->setText(text); }
+
+private:
+    TForm1 *f_;
+};
+
+// The run's parts for one window; a child of the window, so they go with it.
+// The browser engine itself is made only by the first load.
+class RunParts : public QObject
+{
+public:
+    explicit RunParts(TForm1 *form)
+        : QObject(form), view(form), browser(form->WebBrowser1, this), run(Run, Engines, browser, view)
+    {
+        setObjectName(QStringLiteral("RunParts"));
+        browser.OnProgressChange = [form](int32_t Progress, int32_t ProgressMax) {
+            form->WebBrowser1ProgressChange(form, Progress, ProgressMax);
+        };
+    }
+
+    PageView view;
+    WebEngineBrowser browser;
+    SubmitRun run;
+};
+
+SubmitRun &TheRun(TForm1 *form)
+{
+    auto *parts = dynamic_cast<RunParts *>(
+        form->findChild<QObject *>(QStringLiteral("RunParts"), Qt::FindDirectChildrenOnly));
+    if (!parts)
+        parts = new RunParts(form);
+    return parts->run;
+}
+
+}  // namespace
+
+void TForm1::SpeedButton1Click()
+{
+    RunGuarded([this] {
+        Full_Name = First_Name->text() + QStringLiteral(" ") + Last_Name->text();
+        ReadEngine(this);
+        TheRun(this).Submit();
+    });
+}
+
+void TForm1::SpeedButton2Click()
+{
+    RunGuarded([this] { TheRun(this).Next(); });
+}
+
+void TForm1::SpeedButton5Click()
+{
+    RunGuarded([this] { TheRun(this).Stop(); });
+}
+
+void TForm1::Timer1Timer()
+{
+    RunGuarded([this] { TheRun(this).Tick(); });
+}
+
+void TForm1::Submit_Now(QObject *, int N)
+{
+    TheRun(this).SubmitNow(N);
+}
+
+void TForm1::WebBrowser1ProgressChange(QObject *, int Progress, int ProgressMax)
+{
+    TheRun(this).ProgressChange(Progress, ProgressMax);
+}

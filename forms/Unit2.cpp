@@ -1,0 +1,49 @@
+#include "forms/Unit2.h"
+
+#include <QCloseEvent>
+#include <QScreen>
+
+#include "forms/Unit1.h"
+
+TForm2 *Form2 = nullptr;
+
+TForm2::TForm2(QWidget *parent) : QWidget(parent)
+{
+    setupUi(this);
+    // Fixed size; system menu, close box and minimise, no maximise.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                   | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    setFixedSize(size());
+    move(screen()->availableGeometry().center() - rect().center());
+}
+
+TForm2::~TForm2()
+{
+    if (Form2 == this)
+        Form2 = nullptr;
+}
+
+void TForm2::SpeedButton1Click()
+{
+    if (Form1)
+        Form1->setEnabled(true);
+    close();
+}
+
+void TForm2::FormClose(QObject *Sender, TCloseAction &Action)
+{
+    Q_UNUSED(Sender);
+    Q_UNUSED(Action);
+    if (Form1)
+        Form1->setEnabled(true);
+}
+
+void TForm2::closeEvent(QCloseEvent *event)
+{
+    TCloseAction action = TCloseAction::caHide;
+    FormClose(this, action);
+    if (action == TCloseAction::caNone)
+        event->ignore();
+    else
+        event->accept();
+}

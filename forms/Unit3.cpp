@@ -1,0 +1,63 @@
+#include "forms/Unit3.h"
+
+#include <QCloseEvent>
+#include <QGraphicsDropShadowEffect>
+#include <QScreen>
+
+#include "forms/Artwork.h"
+#include "forms/Links.h"
+#include "forms/Unit1.h"
+#include "platform/Shell.h"
+
+TForm3 *Form3 = nullptr;
+
+TForm3::TForm3(QWidget *parent) : QWidget(parent)
+{
+    Artwork::Init();
+    setupUi(this);
+    // Title bar only: no system menu, no close box, no minimise.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setFixedSize(size());
+    move(screen()->availableGeometry().center() - rect().center());
+
+    // The product name stands out of the face: a sharp shadow 2 pixels up and
+    // to the right, in the colour of a button's highlight.
+    auto *shadow = new QGraphicsDropShadowEffect(RxLabel1);
+    shadow->setOffset(2, -2);
+    shadow->setBlurRadius(0);
+    shadow->setColor(palette().color(QPalette::Light));
+    RxLabel1->setGraphicsEffect(shadow);
+
+    Label3->setText(QString::fromLatin1(Mail_Address));
+    Label4->setText(QString::fromLatin1(Homepage_URL) + QLatin1Char(' '));
+}
+
+TForm3::~TForm3()
+{
+    if (Form3 == this)
+        Form3 = nullptr;
+}
+
+void TForm3::SpeedButton1Click()
+{
+    if (Form1)
+        Form1->setEnabled(true);
+    close();
+}
+
+void TForm3::Label3Click()
+{
+    ShellOpen(this, QStringLiteral("mailto:") + QString::fromLatin1(Mail_Address));
+}
+
+void TForm3::Label4Click()
+{
+    ShellOpen(this, QString::fromLatin1(Homepage_URL));
+}
+
+void TForm3::closeEvent(QCloseEvent *event)
+{
+    if (Form1)
+        Form1->setEnabled(true);
+    event->accept();
+}

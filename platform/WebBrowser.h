@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QUrl>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+class QWebEngineLoadingInfo;
+class QWebEngineView;
+class QWidget;
+
+// The browser control as the submit run uses it, and nothing more.
+class WebBrowser
+{
+public:
+    virtual ~WebBrowser() = default;
+
+    // Starts loading the address with a plain GET; the page replaces the one shown.
+    virtual void Navigate(const QString &address) = 0;
+    // Ends the load in progress, if any; the page stays as far as it got.
+    virtual void Stop() = 0;
+    // True from Navigate until that load has finished, well or not.
+    virtual bool Busy() const = 0;
+
+    // Raised as a load progresses; a Progress of -1 carries no position.
+    std::function<void(int32_t Progress, int32_t ProgressMax)> OnProgressChange;
+};
+
+// An address as the catalogue builds it, for the wire: characters already
+// percent-encoded stay as they are ("%26" is not turned into "&"), blanks of
+// the fixed pieces go as %20.
+QUrl AddressToUrl(const QString &address);
+
+// The browser control over Qt WebEngine. The engine is heavy, so the view is
+// made inside its place only when the first address is loaded; until then the
+// place stays an empty widget.
+class WebEngineBrowser : public QObject, public WebBrowser
+{
+    Q_OBJECT
+
+public:
+    explicit WebEngineBrowser(QWidget *place, QObject *parent = nullptr);
+
+    void Navigate(const QString &address) override;
+    void Stop() override;
+    bool Busy() const override { return busy_; }
+
+    // The view, once made (null before the first Navigate).
+    QWebEngineView *View() const { return view_; }
+
+private:
+    void MakeView();
+    void LoadingChanged(const QWebEngineLoadingInfo &info);
+    void LoadProgress(int progress);
+    bool Earlier(const QUrl &url) const;
+
+    QPointer<QWidget> place_;
+    QWebEngineView *view_ = nullptr;
+    bool busy_ = false;
+    bool started_ = false;      // the start of our latest load has been seen
+    bool joined_ = false;       // our latest load joined one in progress
+    bool pageLoading_ = false;  // as last reported by the engine
+    QUrl requested_;            // the latest address handed to the view
+    std::vector<QString> earlier_;  // the addresses before it, newest last
+};

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QLatin1String>
+#include <QString>
+#include <cstdint>
+#include <functional>
+
+// The project file (*.twk): 12 sections with 61 keys in an INI file. The 32
+// tick values come first, then the texts below; this is the order in which
+// they are written and read. FORMAT.md describes the file for its users.
+
+// The 29 texts of a project: the 16 profile fields ([User Info]), the ten
+// choice boxes whose text is stored, and the three category codes.
+enum class ProjectText {
+    Title, URL, KeyWords, Description, Company, Email, First_Name, Last_Name,
+    Country_ID, Country, City, Zip, State, Street, Phone, Fax,
+    Excite_Lang, Excite_Cat, Magellan_Lang, Magellan_Cat, Yellow_Cat, Shopping_Cat,
+    WebCraw_Lang, WebCraw_Cat, Jayde_Cat, TotalSeek_Cat,
+    MSN_Code, AllDeal_Code, whatUseek_Code,
+};
+constexpr int ProjectTextCount = 29;
+constexpr int ProjectTickCount = 32;
+
+struct ProjectKey
+{
+    QLatin1String Section;
+    QLatin1String Key;
+};
+
+// [CheckBox] "CheckBox1" to "CheckBox32": "1" ticked, "0" not.
+extern const QLatin1String CheckBoxSection;
+QString CheckBoxKey(int engine);
+ProjectKey KeyOf(ProjectText text);
+
+// A value is one line of the file. A text that holds a line break (CR, LF or
+// both) is stored escaped: "\" as "\\", CR as "\r", LF as "\n"; a companion key
+// named after it with ".Escaped" appended, holding "1", says so. Any other
+// text is stored as it is, and then its companion key is removed.
+extern const QLatin1String EscapedSuffix;
+QString EscapeLineBreaks(const QString &text);
+// The reverse; a "\" before any other character, or at the end, stays.
+QString UnescapeLineBreaks(const QString &stored);
+
+// Where the writer takes each value, at the moment it writes its key.
+struct ProjectSource
+{
+    std::function<bool(int engine)> Ticked;
+    std::function<QString(ProjectText)> Text;
+};
+
+// Writes the 61 keys in their order into the file at `path`, keeping whatever
+// else the file holds. All or nothing: on failure it throws Exception
+// "Unable to write to <path>" and the file stays as it was.
+void WriteProject(const QString &path, const ProjectSource &source);
+
+// Where the reader hands each value, right after reading its key.
+struct ProjectSink
+{
+    // The low 16 bits of the key's number; 0 when missing or no number.
+    std::function<void(int engine, uint16_t value)> Tick;
+    // The text; empty when missing. At most 2047 characters of the stored form.
+    std::function<void(ProjectText, const QString &)> Text;
+};
+
+// Reads the 61 keys in their order from the file at `path`. A missing or
+// malformed file gives every key its default; nothing is reported.
+void ReadProject(const QString &path, const ProjectSink &sink);

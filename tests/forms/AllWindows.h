@@ -1,0 +1,56 @@
+#pragma once
+
+// The three windows as start-up builds them: the main window shown, the
+// Country ID window and the About box created hidden. Outside links are
+// recorded instead of reaching the desktop.
+
+#include <QPointer>
+#include <QString>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "forms/Unit1.h"
+#include "forms/Unit2.h"
+#include "forms/Unit3.h"
+#include "platform/ErrorBox.h"
+#include "platform/Shell.h"
+
+struct ShellCall
+{
+    QWidget *Parent;
+    QString Address;
+};
+
+class AllWindows : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        SetShellHandler([this](QWidget *parent, const QString &address) { opened.push_back({parent, address}); });
+        SetErrorBoxHandler([this](const QString &text) { errors.push_back(text); });
+        form1 = std::make_unique<TForm1>();
+        form2 = std::make_unique<TForm2>();
+        form3 = std::make_unique<TForm3>();
+        Form2 = form2.get();
+        Form3 = form3.get();
+        form1->show();
+    }
+
+    void TearDown() override
+    {
+        EXPECT_TRUE(errors.empty()) << errors.front().toStdString();
+        form3.reset();
+        form2.reset();
+        form1.reset();
+        SetShellHandler({});
+        SetErrorBoxHandler({});
+    }
+
+    std::unique_ptr<TForm1> form1;
+    std::unique_ptr<TForm2> form2;
+    std::unique_ptr<TForm3> form3;
+    std::vector<ShellCall> opened;
+    std::vector<QString> errors;
+};

@@ -1,0 +1,628 @@
+// The "Search Engine" tab driven with real mouse and keyboard events: the
+// category panel, ticking, Select All / Unselect All and the category codes.
+
+#include <QAbstractItemView>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTabBar>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <string>
+#include <memory>
+#include <vector>
+
+#include "forms/Unit1.h"
+#include "platform/ErrorBox.h"
+
+namespace {
+
+// A point on the tick itself, inside the clickable part of any box.
+const QPoint OnTick(7, 8);
+
+class SearchEngineTab : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        SetErrorBoxHandler([this](const QString &text) { errors.push_back(text); });
+        AllDeal_Code.clear();
+        MSN_Code.clear();
+        whatUseek_Code.clear();
+        form = std::make_unique<TForm1>();
+        form->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+        form->PageControl1->setCurrentWidget(form->TabSheet3);
+    }
+
+    void TearDown() override
+    {
+        EXPECT_TRUE(errors.empty()) << errors.front().toStdString();
+        form.reset();
+        SetErrorBoxHandler({});
+    }
+
+    QCheckBox *Box(int n) const { return form->EngineBox(n); }
+
+    void Click(int n) { QTest::mouseClick(Box(n), Qt::LeftButton, {}, OnTick); }
+
+    // Names of the controls the group box shows, in the layout's order.
+    std::vector<std::string> Shown() const
+    {
+        std::vector<std::string> names;
+        for (QWidget *w : form->GroupBox1->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
+            if (w->isVisibleTo(form->GroupBox1))
+                names.push_back(w->objectName().toStdString());
+        return names;
+    }
+
+    std::vector<bool> Ticks() const
+    {
+        std::vector<bool> ticks;
+        for (int n = 1; n <= EngineCount; ++n)
+            ticks.push_back(Box(n)->isChecked());
+        return ticks;
+    }
+
+    std::vector<bool> Flags() const
+    {
+        std::vector<bool> flags;
+        for (int n = 1; n <= EngineCount; ++n)
+            flags.push_back(Engines[n].Selected);
+        return flags;
+    }
+
+    // Picks item `index` from the box's open list with the mouse.
+    void Choose(TComboBox *box, int index)
+    {
+        box->showPopup();
+        QAbstractItemView *list = box->view();
+        const QModelIndex item = list->model()->index(index, 0);
+        list->scrollTo(item);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(item).center());
+        ASSERT_EQ(box->ItemIndex(), index);
+    }
+
+    std::unique_ptr<TForm1> form;
+    std::vector<QString> errors;
+};
+
+// ---- The category panel -------------------------------------------------------
+
+struct ChoicesRow
+{
+    int engine;
+    const char *language;  // nullptr: no language box
+    const char *category;
+    const char *caption;
+};
+
+const ChoicesRow ChoiceRows[] = {
+    {3, "Excite_Lang", "Excite_Cat", "Category"},
+    {6, "Magellan_Lang", "Magellan_Cat", "Category"},
+    {8, nullptr, "Jayde_Cat", "Category"},
+    {18, "WebCraw_Lang", "WebCraw_Cat", "Category"},
+    {21, nullptr, "AllDeal_Cat", "Category"},
+    {25, nullptr, "Yellow_Cat", "Business Classification"},
+    {26, nullptr, "Shopping_Cat", "Category"},
+    {28, nullptr, "TotalSeek_Cat", "Category"},
+    {29, nullptr, "MSN_Cat", "Category"},
+    {30, nullptr, "whatUseek_Cat", "Category"},
+};
+
+const ChoicesRow *RowOf(int engine)
+{
+    for (const ChoicesRow &row : ChoiceRows)
+        if (row.engine == engine)
+            return &row;
+    return nullptr;
+}
+
+TEST_F(SearchEngineTab, ShowChoicesPlacesAndCaptionsEachEnginesControls)
+{
+    // Start from the widest picture, so every row must move and re-caption.
+    form->Show_Choices(25);
+    for (const ChoicesRow &row : ChoiceRows) {
+        SCOPED_TRACE(row.engine);
+        form->Hide_All(nullptr);
+        form->Show_Choices(row.engine);
+
+        std::vector<std::string> expected;
+        if (row.language)
+            expected = {"Label19", "Label20", row.language, row.category};
+        else
+            expected = {"Label20", row.category};
+        std::vector<std::string> shown = Shown();
+        std::sort(shown.begin(), shown.end());
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(shown, expected);
+
+        const int categoryLeft = row.language ? 176 : 16;
+        EXPECT_EQ(form->Label20->pos(), QPoint(categoryLeft, 16));
+        EXPECT_EQ(form->Label20->text(), QString::fromLatin1(row.caption));
+        EXPECT_GE(form->Label20->width(), QFontMetrics(form->Label20->font()).horizontalAdvance(row.caption));
+        auto *category = form->GroupBox1->findChild<TComboBox *>(row.category);
+        EXPECT_EQ(category->pos(), QPoint(categoryLeft, 32));
+        if (row.language) {
+            EXPECT_EQ(form->Label19->pos(), QPoint(16, 16));
+            EXPECT_EQ(form->Label19->text(), QStringLiteral("Language"));
+            EXPECT_EQ(form->GroupBox1->findChild<TComboBox *>(row.language)->pos(), QPoint(16, 32));
+        }
+    }
+
+    // The 22 engines without choices show nothing.
+    for (int n = 1; n <= EngineCount; ++n) {
+        if (RowOf(n))
+            continue;
+        form->Hide_All(nullptr);
+        form->Show_Choices(n);
+        EXPECT_TRUE(Shown().empty()) << n;
+    }
+}
+
+TEST_F(SearchEngineTab, HideAllHidesTheSixteenAndChangesNothingElse)
+{
+    form->Jayde_Cat->SetItemIndex(22);
+    form->Excite_Lang->SetText(QStringLiteral("Klingon"));
+    form->Show_Choices(3);
+    form->Label46->show();
+
+    struct State
+    {
+        QString text;
+        int item;
+        QRect place;
+    };
+    auto snapshot = [this] {
+        std::map<QString, State> states;
+        for (QWidget *w : form->GroupBox1->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
+            State s{QString(), -1, w->geometry()};
+            if (auto *box = qobject_cast<TComboBox *>(w))
+                s = {box->Text(), box->ItemIndex(), w->geometry()};
+            else if (auto *label = qobject_cast<QLabel *>(w))
+                s.text = label->text();
+            states[w->objectName()] = s;
+        }
+        return states;
+    };
+    const auto before = snapshot();
+    ASSERT_EQ(before.size(), 16u);
+
+    form->Hide_All(nullptr);
+    EXPECT_TRUE(Shown().empty());
+    form->Hide_All(nullptr);
+    EXPECT_TRUE(Shown().empty());
+
+    const auto after = snapshot();
+    for (const auto &[name, was] : before) {
+        SCOPED_TRACE(name.toStdString());
+        EXPECT_EQ(after.at(name).text, was.text);
+        EXPECT_EQ(after.at(name).item, was.item);
+        EXPECT_EQ(after.at(name).place, was.place);
+    }
+}
+
+TEST_F(SearchEngineTab, AnotherEnginesChoicesReplaceTheShownOnesAndKeepTheirTexts)
+{
+    form->Jayde_Cat->SetItemIndex(22);  // "Law"
+    Click(8);
+    EXPECT_EQ(Shown(), (std::vector<std::string>{"Label20", "Jayde_Cat"}));
+
+    Click(3);
+    EXPECT_EQ(Shown(), (std::vector<std::string>{"Label19", "Label20", "Excite_Lang", "Excite_Cat"}));
+    EXPECT_EQ(form->Label20->pos(), QPoint(176, 16));
+    EXPECT_EQ(form->Jayde_Cat->Text(), QStringLiteral("Law"));
+
+    Click(8);  // unticks Jayde Online: the panel empties
+    EXPECT_TRUE(Shown().empty());
+    Click(8);
+    EXPECT_EQ(Shown(), (std::vector<std::string>{"Label20", "Jayde_Cat"}));
+    EXPECT_EQ(form->Label20->pos(), QPoint(16, 16));
+    EXPECT_EQ(form->Jayde_Cat->Text(), QStringLiteral("Law"));
+    EXPECT_EQ(form->Jayde_Cat->ItemIndex(), 22);
+}
+
+TEST_F(SearchEngineTab, TheUsersTabChangeEmptiesThePanelTheProgramsDoesNot)
+{
+    QTabBar *tabs = form->PageControl1->tabBar();
+    const int searchTab = form->PageControl1->indexOf(form->TabSheet3);
+
+    // From code: the choices stay.
+    Click(3);
+    form->PageControl1->setCurrentWidget(form->TabSheet2);
+    form->PageControl1->setCurrentIndex(searchTab);
+    EXPECT_EQ(Shown().size(), 4u);
+
+    // A click on the tab already open is no change.
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(searchTab).center());
+    EXPECT_EQ(Shown().size(), 4u);
+
+    // Mouse: away and back.
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(0).center());
+    EXPECT_EQ(form->PageControl1->currentIndex(), 0);
+    EXPECT_TRUE(Shown().empty());
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(searchTab).center());
+    EXPECT_TRUE(Shown().empty());
+
+    // Keyboard on the tab bar.
+    form->Button2->click();
+    ASSERT_TRUE(form->Label46->isVisible());
+    QTest::keyClick(tabs, Qt::Key_Right);
+    EXPECT_EQ(form->PageControl1->currentIndex(), searchTab + 1);
+    EXPECT_FALSE(form->Label46->isVisibleTo(form->GroupBox1));
+
+    // Ctrl+Tab from a control on the page.
+    form->PageControl1->setCurrentIndex(searchTab);
+    Click(6);
+    ASSERT_EQ(Shown().size(), 4u);
+    QTest::keyClick(Box(6), Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(form->PageControl1->currentIndex(), searchTab + 1);
+    EXPECT_TRUE(Shown().empty());
+}
+
+TEST_F(SearchEngineTab, PointerOverTheGroupBoxHidesTheHintOverTheHintItDoesNot)
+{
+    QTest::mouseClick(form->Button2, Qt::LeftButton);
+    ASSERT_TRUE(form->Label46->isVisible());
+
+    QTest::mouseMove(form->Label46, QPoint(100, 20));
+    QTest::mouseMove(form->Label46, QPoint(300, 30));
+    EXPECT_TRUE(form->Label46->isVisible());
+
+    QTest::mouseMove(form->GroupBox1, QPoint(8, 40));  // left of the hint, inside the frame
+    EXPECT_FALSE(form->Label46->isVisible());
+
+    // The choices of an engine stay when the pointer crosses the group box.
+    Click(3);
+    QTest::mouseMove(form->GroupBox1, QPoint(300, 8));
+    EXPECT_EQ(Shown().size(), 4u);
+}
+
+TEST_F(SearchEngineTab, CaptionsFitTheirControls)
+{
+    for (int n = 1; n <= EngineCount; ++n) {
+        EXPECT_FALSE(Box(n)->text().trimmed().isEmpty()) << n;
+        EXPECT_LE(Box(n)->sizeHint().width(), Box(n)->width()) << Box(n)->text().toStdString();
+    }
+    EXPECT_EQ(Box(21)->text(), QStringLiteral("AllDeal.com "));
+    EXPECT_EQ(Box(22)->text(), QStringLiteral("iWon.com"));
+    EXPECT_EQ(Box(24)->text(), QStringLiteral("WhatsNew.com "));
+    EXPECT_EQ(Box(32)->text(), QStringLiteral("Go.com"));
+
+    const QFontMetrics metrics(form->Label46->font());
+    for (const QString &line : form->Label46->text().split(QLatin1Char('\n')))
+        EXPECT_LE(metrics.horizontalAdvance(line.trimmed()), form->Label46->width()) << line.toStdString();
+    EXPECT_LE(form->Label46->geometry().right(), form->GroupBox1->width() - 2);
+}
+
+// ---- Ticking ------------------------------------------------------------------
+
+TEST_F(SearchEngineTab, RightAndMiddlePressesChangeNothing)
+{
+    Click(8);
+    form->Save1->setEnabled(false);
+    for (Qt::MouseButton button : {Qt::RightButton, Qt::MiddleButton}) {
+        for (int n : {3, 8, 1}) {
+            SCOPED_TRACE(n);
+            const auto ticks = Ticks();
+            QTest::mouseClick(Box(n), button, {}, OnTick);
+            EXPECT_EQ(Ticks(), ticks);
+            EXPECT_EQ(Flags(), ticks);
+            EXPECT_FALSE(form->Save1->isEnabled());
+            EXPECT_EQ(Shown(), (std::vector<std::string>{"Label20", "Jayde_Cat"}));
+        }
+    }
+}
+
+TEST_F(SearchEngineTab, ClickTicksExciteAndShowsItsChoicesSecondClickUnticks)
+{
+    ASSERT_FALSE(form->Save1->isEnabled());
+    Click(3);
+    EXPECT_TRUE(Box(3)->isChecked());
+    EXPECT_TRUE(Engines[3].Selected);
+    EXPECT_TRUE(form->Save1->isEnabled());
+    EXPECT_EQ(Shown(), (std::vector<std::string>{"Label19", "Label20", "Excite_Lang", "Excite_Cat"}));
+    EXPECT_EQ(form->Label19->text(), QStringLiteral("Language"));
+    EXPECT_EQ(form->Label20->text(), QStringLiteral("Category"));
+
+    form->Save1->setEnabled(false);
+    Click(3);
+    EXPECT_FALSE(Box(3)->isChecked());
+    EXPECT_FALSE(Engines[3].Selected);
+    EXPECT_TRUE(form->Save1->isEnabled());
+    EXPECT_TRUE(Shown().empty());
+}
+
+TEST_F(SearchEngineTab, EveryBoxDrivesItsOwnEnginesFlag)
+{
+    std::vector<bool> expected(EngineCount, false);
+    for (int n = 1; n <= EngineCount; ++n) {
+        Click(n);
+        expected[n - 1] = true;
+        ASSERT_EQ(Flags(), expected) << "after a click on box " << n;
+    }
+    for (int n = EngineCount; n >= 1; --n) {
+        Click(n);
+        expected[n - 1] = false;
+        ASSERT_EQ(Flags(), expected) << "after the second click on box " << n;
+    }
+    EXPECT_EQ(Ticks(), expected);
+}
+
+TEST_F(SearchEngineTab, PressReleasedAwayTogglesNothingButStillActs)
+{
+    QTest::mousePress(Box(3), Qt::LeftButton, {}, OnTick);
+    QTest::mouseRelease(Box(3), Qt::LeftButton, {}, QPoint(Box(3)->width() + 40, 8));
+    EXPECT_FALSE(Box(3)->isChecked());
+    EXPECT_FALSE(Engines[3].Selected);
+    EXPECT_TRUE(form->Save1->isEnabled());
+    EXPECT_EQ(Shown().size(), 4u);
+
+    // The same on a ticked box: it stays ticked, the panel empties.
+    Click(8);
+    QTest::mousePress(Box(8), Qt::LeftButton, {}, OnTick);
+    QTest::mouseRelease(Box(8), Qt::LeftButton, {}, QPoint(8, -30));
+    EXPECT_TRUE(Box(8)->isChecked());
+    EXPECT_TRUE(Engines[8].Selected);
+    EXPECT_TRUE(Shown().empty());
+}
+
+TEST_F(SearchEngineTab, DoubleClickEndsWhereItBegan)
+{
+    for (bool ticked : {false, true}) {
+        SCOPED_TRACE(ticked);
+        if (Box(3)->isChecked() != ticked)
+            Click(3);
+        form->Save1->setEnabled(false);
+        // What a double-click delivers: press, release, double-click press, release.
+        QTest::mousePress(Box(3), Qt::LeftButton, {}, OnTick);
+        QTest::mouseRelease(Box(3), Qt::LeftButton, {}, OnTick);
+        QTest::mouseDClick(Box(3), Qt::LeftButton, {}, OnTick);
+        QTest::mouseRelease(Box(3), Qt::LeftButton, {}, OnTick);
+        EXPECT_EQ(Box(3)->isChecked(), ticked);
+        EXPECT_EQ(Engines[3].Selected, ticked);
+        EXPECT_TRUE(form->Save1->isEnabled());
+        // The second press found the box as the first release left it.
+        EXPECT_EQ(Shown().size(), ticked ? 4u : 0u);
+    }
+}
+
+TEST_F(SearchEngineTab, SpaceBarTogglesBoxAndFlagLikeALeftPress)
+{
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    Box(29)->setFocus();
+    ASSERT_TRUE(Box(29)->hasFocus());
+
+    QTest::keyClick(Box(29), Qt::Key_Space);
+    EXPECT_TRUE(Box(29)->isChecked());
+    EXPECT_TRUE(Engines[29].Selected);
+    EXPECT_TRUE(form->Save1->isEnabled());
+    EXPECT_EQ(Shown(), (std::vector<std::string>{"Label20", "MSN_Cat"}));
+
+    form->Save1->setEnabled(false);
+    QTest::keyClick(Box(29), Qt::Key_Space);
+    EXPECT_FALSE(Box(29)->isChecked());
+    EXPECT_FALSE(Engines[29].Selected);
+    EXPECT_TRUE(form->Save1->isEnabled());
+    EXPECT_TRUE(Shown().empty());
+
+    // Other keys leave box, flag and panel alone.
+    form->Save1->setEnabled(false);
+    QTest::keyClick(Box(29), Qt::Key_A);
+    EXPECT_FALSE(Engines[29].Selected);
+    EXPECT_FALSE(form->Save1->isEnabled());
+}
+
+TEST_F(SearchEngineTab, ClickOnAnEngineWithoutChoicesHidesTheHint)
+{
+    QTest::mouseClick(form->Button2, Qt::LeftButton);
+    ASSERT_TRUE(form->Label46->isVisible());
+    Click(1);  // unticks Altavista, which Select All ticked
+    EXPECT_FALSE(Engines[1].Selected);
+    EXPECT_TRUE(Shown().empty());
+}
+
+// ---- Select All and Unselect All -------------------------------------------------
+
+struct SelectAllCase
+{
+    const char *name;
+    int engine;
+    // Texts for the engine's boxes, language first; nullptr leaves a box empty.
+    const char *language;
+    const char *category;
+    bool typed;  // the category text is typed by the user instead of set
+    bool ticks;
+};
+
+const SelectAllCase SelectAllCases[] = {
+    {"Excite empty", 3, nullptr, nullptr, false, false},
+    {"Excite both filled", 3, "English", "Games", false, true},
+    {"Excite language only", 3, "English", nullptr, false, false},
+    {"Excite category only", 3, nullptr, "Games", false, false},
+    {"Excite single blanks", 3, " ", " ", false, true},
+    {"Magellan both filled", 6, "French ", "Autos ", false, true},
+    {"Magellan category only", 6, nullptr, "Autos ", false, false},
+    {"Web Crawler typed category", 18, "Dutch", "Ferrets", true, true},
+    {"Web Crawler language only", 18, "Dutch", nullptr, false, false},
+    {"Jayde empty", 8, nullptr, nullptr, false, false},
+    {"Jayde single blank", 8, nullptr, " ", false, true},
+    {"AllDeal filled", 21, nullptr, "Regional", false, true},
+    {"AllDeal empty", 21, nullptr, nullptr, false, false},
+    {"Yellow Pages typed", 25, nullptr, "Plumbers", true, true},
+    {"Worldshopping filled", 26, nullptr, "Pets", false, true},
+    {"Total SEEK filled", 28, nullptr, "Sports/Tenn", false, true},
+    {"MSN empty", 29, nullptr, nullptr, false, false},
+    {"MSN typed", 29, nullptr, "Gardening", true, true},
+    {"whatUseek single blank", 30, nullptr, " ", false, true},
+    {"whatUseek empty", 30, nullptr, nullptr, false, false},
+};
+
+TEST_F(SearchEngineTab, SelectAllTicksAnEngineWithChoicesOnlyWhenItsBoxesShowText)
+{
+    for (const SelectAllCase &c : SelectAllCases) {
+        SCOPED_TRACE(c.name);
+        QTest::mouseClick(form->Button1, Qt::LeftButton);
+        for (TComboBox *box : form->GroupBox1->findChildren<TComboBox *>())
+            box->SetItemIndex(-1);
+        const ChoicesRow *row = RowOf(c.engine);
+        ASSERT_NE(row, nullptr);
+        auto *language = row->language ? form->GroupBox1->findChild<TComboBox *>(row->language) : nullptr;
+        auto *category = form->GroupBox1->findChild<TComboBox *>(row->category);
+        if (c.language)
+            language->SetText(QString::fromLatin1(c.language));
+        if (c.category && c.typed)
+            QTest::keyClicks(category->lineEdit(), QString::fromLatin1(c.category));
+        else if (c.category)
+            category->SetText(QString::fromLatin1(c.category));
+        const QString languageBefore = language ? language->Text() : QString();
+        const QString categoryBefore = category->Text();
+
+        QTest::mouseClick(form->Button2, Qt::LeftButton);
+
+        for (int n = 1; n <= EngineCount; ++n) {
+            const bool expected = n == c.engine ? c.ticks : RowOf(n) == nullptr;
+            EXPECT_EQ(Box(n)->isChecked(), expected) << "engine " << n;
+            EXPECT_EQ(Engines[n].Selected, expected) << "engine " << n;
+        }
+        EXPECT_EQ(category->Text(), categoryBefore);
+        if (language)
+            EXPECT_EQ(language->Text(), languageBefore);
+        EXPECT_TRUE(form->Label46->isVisible());
+        EXPECT_EQ(Shown(), std::vector<std::string>{"Label46"});
+    }
+}
+
+TEST_F(SearchEngineTab, SelectAllNeverUnticks)
+{
+    Click(3);  // ticked with empty choices
+    AllDeal_Code = QStringLiteral("12");  // a code alone, with an empty box, is no text
+    QTest::mouseClick(form->Button2, Qt::LeftButton);
+    EXPECT_TRUE(Box(3)->isChecked());
+    EXPECT_TRUE(Engines[3].Selected);
+    EXPECT_FALSE(Box(21)->isChecked());
+    EXPECT_FALSE(Engines[21].Selected);
+}
+
+TEST_F(SearchEngineTab, BothButtonsMarkTheProjectChangedEvenWhenNothingChanges)
+{
+    ASSERT_FALSE(form->Save1->isEnabled());
+    QTest::mouseClick(form->Button1, Qt::LeftButton);  // nothing was ticked
+    EXPECT_TRUE(form->Save1->isEnabled());
+    EXPECT_EQ(Flags(), std::vector<bool>(EngineCount, false));
+
+    QTest::mouseClick(form->Button2, Qt::LeftButton);
+    const auto ticks = Ticks();
+    form->Save1->setEnabled(false);
+    QTest::mouseMove(form->GroupBox1, QPoint(8, 40));
+    ASSERT_FALSE(form->Label46->isVisible());
+    QTest::mouseClick(form->Button2, Qt::LeftButton);
+    EXPECT_TRUE(form->Save1->isEnabled());
+    EXPECT_TRUE(form->Label46->isVisible());
+    EXPECT_EQ(Ticks(), ticks);
+    EXPECT_EQ(Flags(), ticks);
+}
+
+TEST_F(SearchEngineTab, UnselectAllUnticksEverythingAndHidesHintAndPanel)
+{
+    form->Excite_Lang->SetText(QStringLiteral("English"));
+    form->Excite_Cat->SetText(QStringLiteral("Games"));
+    QTest::mouseClick(form->Button2, Qt::LeftButton);
+    ASSERT_TRUE(Engines[3].Selected);
+    ASSERT_TRUE(form->Label46->isVisible());
+
+    QTest::mouseClick(form->Button1, Qt::LeftButton);
+    EXPECT_EQ(Ticks(), std::vector<bool>(EngineCount, false));
+    EXPECT_EQ(Flags(), std::vector<bool>(EngineCount, false));
+    EXPECT_TRUE(Shown().empty());
+
+    Click(6);
+    QTest::mouseClick(form->Button1, Qt::LeftButton);
+    EXPECT_TRUE(Shown().empty());
+    EXPECT_EQ(form->Excite_Cat->Text(), QStringLiteral("Games"));
+}
+
+// ---- Category codes -----------------------------------------------------------
+
+struct CodeCase
+{
+    int engine;
+    const char *box;
+    int item;
+    QString *code;
+    const char *expected;
+};
+
+TEST_F(SearchEngineTab, ChoosingAnItemSetsItsEnginesCode)
+{
+    const CodeCase cases[] = {
+        {21, "AllDeal_Cat", 0, &AllDeal_Code, "3"},      {21, "AllDeal_Cat", 11, &AllDeal_Code, "38"},
+        {29, "MSN_Cat", 14, &MSN_Code, "1266052"},       {29, "MSN_Cat", 68, &MSN_Code, "1129424"},
+        {30, "whatUseek_Cat", 17, &whatUseek_Code, "363"}, {30, "whatUseek_Cat", 0, &whatUseek_Code, "15"},
+    };
+    for (const CodeCase &c : cases) {
+        SCOPED_TRACE(c.box + std::to_string(c.item));
+        QTest::mouseClick(form->Button1, Qt::LeftButton);
+        form->Save1->setEnabled(false);
+        Click(c.engine);  // shows the box
+        form->Save1->setEnabled(false);
+        auto *box = form->GroupBox1->findChild<TComboBox *>(c.box);
+        Choose(box, c.item);
+        EXPECT_EQ(*c.code, QString::fromLatin1(c.expected));
+        EXPECT_FALSE(form->Save1->isEnabled());  // a choice is no unsaved change
+        EXPECT_TRUE(box->isVisible());
+        EXPECT_TRUE(Engines[c.engine].Selected);
+    }
+    EXPECT_EQ(AllDeal_Code, QStringLiteral("38"));
+    EXPECT_EQ(MSN_Code, QStringLiteral("1129424"));
+}
+
+TEST_F(SearchEngineTab, WhatUseeksChoiceReachesItsAddress)
+{
+    Click(30);
+    Choose(form->whatUseek_Cat, 17);
+    ASSERT_EQ(whatUseek_Code, QStringLiteral("363"));
+    form->ReadEngine(form.get());
+    EXPECT_TRUE(Engines[30].SubmitURL.contains(QStringLiteral("&chk18=363"))) << Engines[30].SubmitURL.toStdString();
+}
+
+TEST_F(SearchEngineTab, TypingOverAChosenItemKeepsTheCode)
+{
+    Click(21);
+    Choose(form->AllDeal_Cat, 9);  // "Shopping"
+    ASSERT_EQ(AllDeal_Code, QStringLiteral("16"));
+    form->Save1->setEnabled(false);
+
+    QTest::keyClicks(form->AllDeal_Cat->lineEdit(), QStringLiteral(" and more"));
+    EXPECT_EQ(form->AllDeal_Cat->ItemIndex(), -1);
+    EXPECT_EQ(form->AllDeal_Cat->Text(), QStringLiteral("Shopping and more"));
+    EXPECT_EQ(AllDeal_Code, QStringLiteral("16"));
+    EXPECT_FALSE(form->Save1->isEnabled());
+
+    // Typing before any choice leaves the code empty.
+    Click(29);
+    QTest::keyClicks(form->MSN_Cat->lineEdit(), QStringLiteral("Knitting"));
+    EXPECT_TRUE(MSN_Code.isEmpty());
+}
+
+TEST_F(SearchEngineTab, TheProgramsOwnSettingsLeaveTheCodesAlone)
+{
+    AllDeal_Code = QStringLiteral("99");
+    MSN_Code = QStringLiteral("12");
+    whatUseek_Code = QStringLiteral("7");
+    form->AllDeal_Cat->SetItemIndex(0);
+    form->MSN_Cat->SetItemIndex(14);
+    form->whatUseek_Cat->SetText(QStringLiteral("Travel & Leisure"));
+    form->New1Click();
+    QTest::mouseClick(form->Button2, Qt::LeftButton);
+    QTest::mouseClick(form->Button1, Qt::LeftButton);
+    EXPECT_EQ(AllDeal_Code, QStringLiteral("99"));
+    EXPECT_EQ(MSN_Code, QStringLiteral("12"));
+    EXPECT_EQ(whatUseek_Code, QStringLiteral("7"));
+}
+
+}  // namespace

@@ -1,0 +1,160 @@
+// The submit run end to end: the real window, the real browser engine and
+// timer, every engine's host pointed at a server on this machine.
+
+#include <QRegularExpression>
+#include <QTest>
+#include <QWebEngineView>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "common/LocalHttpServer.h"
+#include "engines/Catalogue.h"
+#include "forms/Unit1.h"
+#include "platform/ErrorBox.h"
+
+namespace {
+
+class SubmitNowPage : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(server.Listening());
+        SetErrorBoxHandler([this](const QString &text) { errors << text; });
+        form = std::make_unique<TForm1>();
+        form->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    }
+    void TearDown() override
+    {
+        form.reset();
+        SetErrorBoxHandler({});
+    }
+
+    // Ticks engine n's box with the mouse, as a user does.
+    void Tick(int n)
+    {
+        form->PageControl1->setCurrentWidget(form->TabSheet3);
+        QCheckBox *box = form->EngineBox(n);
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(7, box->height() / 2));
+        ASSERT_TRUE(box->isChecked()) << n;
+        ASSERT_TRUE(Engines[n].Selected) << n;
+    }
+    void Click(QPushButton *button)
+    {
+        form->PageControl1->setCurrentWidget(form->TabSheet4);
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+    bool WaitIdle(int ms)
+    {
+        return QTest::qWaitFor([this] { return !::Run.Running && form->Label18->text() == "none"; }, ms);
+    }
+    void ExpectIdle()
+    {
+        EXPECT_EQ(form->Label18->text(), "none");
+        EXPECT_TRUE(form->SpeedButton1->isEnabled());
+        EXPECT_FALSE(form->SpeedButton5->isEnabled());
+        EXPECT_FALSE(form->SpeedButton2->isEnabled());
+        EXPECT_FALSE(::Run.Running);
+    }
+
+    LocalHttpServer server;
+    HostOverride hosts{SameHostForAll(server.Host())};
+    std::unique_ptr<TForm1> form;
+    QStringList errors;
+};
+
+TEST_F(SubmitNowPage, SubmitLoadsEveryTickedEngineInOrderAndReturnsToIdle)
+{
+    form->Email->setText("jo+fish@example.com");
+    form->First_Name->setText(QStringLiteral("Zo\u00eb"));
+    form->Last_Name->setText("O'Neil");
+    form->Title->setText("Fish & Chips #1 100%");
+    form->URL->setText("http://fish.example/?a=1&b=2#top");
+    form->Description->SetText("Fresh fish.\r\nOpen daily");
+
+    // Ticked out of order; the run goes by engine number.
+    Tick(26);
+    form->Shopping_Cat->SetItemIndex(7);  // "Business/Banking_and_Finance"
+    Tick(2);
+    Tick(17);
+    Tick(8);
+    form->Jayde_Cat->SetItemIndex(11);  // "Food Links"
+
+    QStringList shownWhileLoading;
+    server.onRequest = [&](const QString &) { shownWhileLoading << form->Label18->text(); };
+
+    EXPECT_TRUE(form->WebBrowser1->findChildren<QWebEngineView *>().isEmpty());  // not made at start-up
+    Click(form->SpeedButton1);
+    EXPECT_EQ(form->Label18->text(), "Lycos");
+    EXPECT_FALSE(form->SpeedButton1->isEnabled());
+    EXPECT_TRUE(form->SpeedButton5->isEnabled());
+    EXPECT_TRUE(form->SpeedButton2->isEnabled());
+    EXPECT_EQ(form->WebBrowser1->findChildren<QWebEngineView *>().size(), 1);
+
+    ASSERT_TRUE(WaitIdle(40000)) << form->Label18->text().toStdString();
+    ExpectIdle();
+
+    const QString url = "http%3A%2F%2Ffish.example%2F%3Fa%3D1%26b%3D2%23top";
+    const QString email = "jo%2Bfish%40example.com";
+    const QString name = "Zo%C3%AB%20O%27Neil";
+    const QString title = "Fish%20%26%20Chips%20%231%20100%25";
+    const QString desc = "Fresh%20fish.%0D%0AOpen%20daily";
+    const QStringList expected = {
+        "GET /cgi-bin/spider_now.pl?query=" + url + "&email=" + email + " HTTP/1.1",
+        "GET /cgi-bin/addurl.cgi?name=" + name + "&email=" + email + "&sname=" + title + "&URL=" + url +
+            "&cat=Food%20Links&desc=" + desc + " HTTP/1.1",
+        "GET /cgi-bin/urlsubmit.pl?page=" + url + "&contact=" + name + "&email=" + email + " HTTP/1.1",
+        "GET /nlinks/add.cgi?Title=" + title + "&URL=" + url + "&Category=Business%2FBanking_and_Finance" +
+            "&Description=" + desc + "&Contact%20Name=" + name + "&Contact%20Email=" + email + " HTTP/1.1",
+    };
+    EXPECT_EQ(server.requestLines, expected);
+    EXPECT_EQ(shownWhileLoading, QStringList({"Lycos", "Jayde Online", "Northern Light", "Worldshopping"}));
+
+    EXPECT_EQ(Full_Name, QStringLiteral("Zo\u00eb O'Neil"));
+    EXPECT_EQ(form->Label37->text(), "00");
+    EXPECT_EQ(form->Label36->text(), ": 00");
+    EXPECT_TRUE(QRegularExpression("^: 0[0-9]$").match(form->Label33->text()).hasMatch()) << form->Label33->text().toStdString();
+    EXPECT_EQ(form->ProgressBar1->value(), 100);
+    EXPECT_EQ(form->Label44->text(), "100 %");
+    EXPECT_TRUE(errors.isEmpty());
+}
+
+// Pages that never answer: "Next" moves on at once, "Stop" ends the run.
+TEST_F(SubmitNowPage, NextAndStopButtons)
+{
+    server.holdAll = true;
+    Tick(1);
+    Tick(4);
+    Tick(31);
+
+    Click(form->SpeedButton1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.requestLines.size() == 1; }, 15000));
+    EXPECT_TRUE(server.requestLines[0].startsWith("GET /cgi-bin/newurl?ad=1&q= "));
+
+    Click(form->SpeedButton2);
+    EXPECT_EQ(form->Label18->text(), "Google");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.requestLines.size() == 2; }, 15000));
+    EXPECT_TRUE(server.requestLines[1].startsWith("GET /addurl?q=&dq= "));
+    QTest::qWait(1500);  // busy pages: the timer keeps the run where it is
+    EXPECT_EQ(form->Label18->text(), "Google");
+    EXPECT_TRUE(::Run.Running);
+
+    Click(form->SpeedButton5);
+    ExpectIdle();
+    QTest::qWait(1200);
+    EXPECT_EQ(server.requestLines.size(), 2);
+    EXPECT_TRUE(errors.isEmpty());
+}
+
+TEST_F(SubmitNowPage, SubmitWithNoEngineTickedChangesNothing)
+{
+    Click(form->SpeedButton1);
+    ExpectIdle();
+    EXPECT_TRUE(form->WebBrowser1->findChildren<QWebEngineView *>().isEmpty());
+    QTest::qWait(300);
+    EXPECT_TRUE(server.requestLines.isEmpty());
+}
+
+}  // namespace

@@ -1,0 +1,326 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <stdexcept>
+
+#include "platform/ErrorBox.h"
+#include "platform/IniFile.h"
+
+namespace {
+
+class IniFileTest : public ::testing::Test
+{
+protected:
+    QString PathOf(const QString &name) const { return dir.filePath(name); }
+
+    QString Make(const QByteArray &bytes, const QString &name = QStringLiteral("f.ini")) const
+    {
+        const QString path = PathOf(name);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+        return path;
+    }
+
+    static QByteArray Bytes(const QString &path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+    }
+
+    QTemporaryDir dir;
+};
+
+struct ReadCase
+{
+    const char *what;
+    QByteArray file;
+    const char *section;
+    const char *key;
+    QString expected;  // "<default>" when the default comes back
+};
+
+TEST_F(IniFileTest, ReadStringTakesTheValueVerbatim)
+{
+    const QString def = QStringLiteral("<default>");
+    const ReadCase cases[] = {
+        {"plain", "[S]\r\nK=v\r\n", "S", "K", "v"},
+        {"blanks at both ends stay", "[S]\r\nK=  French  \r\n", "S", "K", "  French  "},
+        {"quotes stay", "[S]\r\nK=\"q\"\r\n", "S", "K", "\"q\""},
+        {"value holds = [ ] ;", "[S]\r\nK=a=b[c];d\r\n", "S", "K", "a=b[c];d"},
+        {"empty value is empty, not the default", "[S]\r\nK=\r\n", "S", "K", ""},
+        {"names match in any letter case", "[user INFO]\r\nfirst NAME=x\r\n", "User Info", "First Name", "x"},
+        {"blanks around the key's name", "[S]\r\n  K \t= v\r\n", "S", "K", " v"},
+        {"lone LF line ends", "[S]\nA=1\nK=v\n", "S", "K", "v"},
+        {"lone CR line ends", "[S]\rA=1\rK=v\r", "S", "K", "v"},
+        {"no line end after the last line", "[S]\r\nK=v", "S", "K", "v"},
+        {"first of two keys", "[S]\r\nK=1\r\nK=2\r\n", "S", "K", "1"},
+        {"first of two sections", "[S]\r\nK=1\r\n[S]\r\nK=2\r\n", "S", "K", "1"},
+        {"key in the other section", "[T]\r\nK=1\r\n[S]\r\nK=2\r\n", "S", "K", "2"},
+        {"text after ] is passed over", "[S] ; note\r\nK=v\r\n", "S", "K", "v"},
+        {"indented section", "  [S]\r\nK=v\r\n", "S", "K", "v"},
+        {"byte-order mark", "\xEF\xBB\xBF[S]\r\nK=v\r\n", "S", "K", "v"},
+        {"key before any section", "K=v\r\n[S]\r\n", "S", "K", def},
+        {"comment line", "[S]\r\n;K=v\r\n", "S", "K", def},
+        {"line without =", "[S]\r\nK\r\n", "S", "K", def},
+        {"missing section", "[T]\r\nK=v\r\n", "S", "K", def},
+        {"missing key", "[S]\r\nL=v\r\n", "S", "K", def},
+        {"key of the next section", "[S]\r\n[T]\r\nK=v\r\n", "S", "K", def},
+        {"unclosed section name", "[S\r\nK=v\r\n", "S", "K", def},
+        {"empty file", "", "S", "K", def},
+        {"Windows-1252", "[S]\r\nK=Caf\xE9 \x80 \x93q\x94\r\n", "S", "K", QString::fromUtf8("Café € “q”")},
+        {"UTF-8", "[S]\r\nK=Caf\xC3\xA9 \xE6\x97\xA5\r\n", "S", "K", QString::fromUtf8("Café 日")},
+        {"broken UTF-8 reads as Windows-1252", "[S]\r\nK=\xC3\r\n", "S", "K", QString::fromUtf8("Ã")},
+    };
+    for (const ReadCase &c : cases) {
+        IniFile ini(Make(c.file));
+        EXPECT_EQ(ini.ReadString(QString::fromLatin1(c.section), QString::fromLatin1(c.key), def), c.expected)
+            << c.what;
+    }
+    EXPECT_EQ(IniFile(PathOf("none.ini")).ReadString("S", "K", def), def) << "missing file";
+    EXPECT_EQ(IniFile(dir.path()).ReadString("S", "K", def), def) << "a folder";
+}
+
+TEST_F(IniFileTest, ReadStringKeepsTheFirst2047Characters)
+{
+    const QString longValue = QString(2046, QLatin1Char('a')) + QString::fromUtf8("é😀xyz") + QString(900, 'b');
+    IniFile ini(Make("[S]\r\nK=" + longValue.toUtf8() + "\r\nL=" + QByteArray(2047, 'c') + "\r\n"));
+    EXPECT_EQ(ini.ReadString("S", "K", ""), longValue.left(2047));
+    EXPECT_EQ(ini.ReadString("S", "L", "").size(), 2047);
+
+    IniFile pair(Make("[S]\r\nK=" + QByteArray(2046, 'a') + QString::fromUtf8("😀z").toUtf8() + "\r\n", "p.ini"));
+    EXPECT_EQ(pair.ReadString("S", "K", ""), QString(2046, 'a') + QString::fromUtf8("😀"));
+}
+
+TEST_F(IniFileTest, ReadIntegerTakesSigned32BitNumbersOnly)
+{
+    const struct
+    {
+        const char *value;
+        int32_t expected;  // -7 is the default
+    } cases[] = {
+        {"1", 1},
+        {"65537", 65537},
+        {"0", 0},
+        {"-12", -12},
+        {"+12", 12},
+        {" 12\t", 12},
+        {"007", 7},
+        {"2147483647", 2147483647},
+        {"-2147483648", INT32_MIN},
+        {"$1F", 31},
+        {"0x1f", 31},
+        {"-0X10", -16},
+        {"", -7},
+        {" ", -7},
+        {"yes", -7},
+        {"1.5", -7},
+        {"12abc", -7},
+        {"1 2", -7},
+        {"+", -7},
+        {"0x", -7},
+        {"$G", -7},
+        {"2147483648", -7},
+        {"-2147483649", -7},
+        {"4294967297", -7},
+        {"99999999999999999999999", -7},
+        {"0xFFFFFFFF", -7},
+        {"\xD9\xA3", -7},  // an Arabic-Indic digit is no digit here
+    };
+    for (const auto &c : cases) {
+        IniFile ini(Make(QByteArray("[S]\r\nK=") + c.value + "\r\n"));
+        EXPECT_EQ(ini.ReadInteger("S", "K", -7), c.expected) << '"' << c.value << '"';
+    }
+    EXPECT_EQ(IniFile(Make("[S]\r\n")).ReadInteger("S", "K", -7), -7) << "missing key";
+}
+
+TEST_F(IniFileTest, NewFileTakesTheWriteOrder)
+{
+    const QString path = PathOf("new.ini");
+    IniFile ini(path);
+    ini.WriteInteger("CheckBox", "CheckBox1", 1);
+    ini.WriteInteger("CheckBox", "CheckBox2", 0);
+    ini.WriteString("User Info", "Title", "");
+    ini.WriteString("User Info", "URL", "http://x/?a=b");
+    ini.WriteInteger("CheckBox", "CheckBox3", -5);
+    EXPECT_FALSE(QFile::exists(path)) << "nothing is written before UpdateFile";
+    ini.UpdateFile();
+    EXPECT_EQ(Bytes(path), "[CheckBox]\r\nCheckBox1=1\r\nCheckBox2=0\r\nCheckBox3=-5\r\n"
+                           "[User Info]\r\nTitle=\r\nURL=http://x/?a=b\r\n");
+}
+
+TEST_F(IniFileTest, WritingChangesOnlyTheValuesItSets)
+{
+    const QByteArray before =
+        "; made by hand\r\n"
+        "\r\n"
+        "[Other]\n"
+        "Title=not this one\n"
+        "\r\n"
+        "[user info]\r\n"
+        "  TITLE = old value\r\n"
+        "Extra=keep\r\n"
+        "; note\r\n"
+        "\r\n"
+        "\r\n"
+        "[CheckBox]\r\n"
+        "CheckBox1=1\r\n"
+        "CheckBox1=duplicate stays\r\n"
+        "[Tail]\r\n"
+        "last=line";
+    const QString path = Make(before);
+    IniFile ini(path);
+    ini.WriteString("User Info", "Title", "new");
+    ini.WriteString("User Info", "URL", "added");
+    ini.WriteInteger("CheckBox", "CheckBox1", 0);
+    ini.WriteString("Tail", "more", "x");
+    ini.WriteString("Fresh", "K", "");
+    ini.UpdateFile();
+    EXPECT_EQ(Bytes(path),
+              "; made by hand\r\n"
+              "\r\n"
+              "[Other]\n"
+              "Title=not this one\n"
+              "\r\n"
+              "[user info]\r\n"
+              "  TITLE =new\r\n"
+              "Extra=keep\r\n"
+              "; note\r\n"
+              "URL=added\r\n"
+              "\r\n"
+              "\r\n"
+              "[CheckBox]\r\n"
+              "CheckBox1=0\r\n"
+              "CheckBox1=duplicate stays\r\n"
+              "[Tail]\r\n"
+              "last=line\r\n"
+              "more=x\r\n"
+              "[Fresh]\r\n"
+              "K=\r\n");
+
+    // Writing the same values again gives the same bytes.
+    const QByteArray once = Bytes(path);
+    IniFile again(path);
+    again.WriteString("User Info", "Title", "new");
+    again.WriteString("Fresh", "K", "");
+    again.UpdateFile();
+    EXPECT_EQ(Bytes(path), once);
+}
+
+TEST_F(IniFileTest, WriteThenReadInTheSameObject)
+{
+    IniFile ini(PathOf("mem.ini"));
+    ini.WriteString("S", "K", " a=b ");
+    EXPECT_EQ(ini.ReadString("s", "k", "d"), " a=b ");
+    ini.WriteString("S", "K", "");
+    EXPECT_EQ(ini.ReadString("S", "K", "d"), "");
+    ini.DeleteKey("S", "K");
+    EXPECT_EQ(ini.ReadString("S", "K", "d"), "d");
+    ini.DeleteKey("S", "missing");
+    ini.DeleteKey("missing", "K");
+}
+
+TEST_F(IniFileTest, DeleteKeyRemovesOnlyItsLines)
+{
+    const QString path = Make("[S]\r\nA=1\r\nK=2\r\nk=again\r\n[T]\r\nK=3\r\nB=4");
+    IniFile ini(path);
+    ini.DeleteKey("S", "K");
+    ini.DeleteKey("T", "B");
+    ini.UpdateFile();
+    EXPECT_EQ(Bytes(path), "[S]\r\nA=1\r\n[T]\r\nK=3\r\n");
+}
+
+TEST_F(IniFileTest, ValueWithALineBreakIsRefused)
+{
+    IniFile ini(PathOf("x.ini"));
+    EXPECT_THROW(ini.WriteString("S", "K", "a\nb"), std::invalid_argument);
+    EXPECT_THROW(ini.WriteString("S", "K", "a\rb"), std::invalid_argument);
+}
+
+// How the file's bytes come out, by what it held and what is written.
+TEST_F(IniFileTest, EncodingKeepsEveryCharacterAndTheOriginalsBytes)
+{
+    const struct
+    {
+        const char *what;
+        QByteArray before;
+        QString value;  // written to [S] K
+        QByteArray after;
+    } cases[] = {
+        {"fits Windows-1252: written in it", "", QString::fromUtf8("Café €"), "[S]\r\nK=Caf\xE9 \x80\r\n"},
+        {"does not fit: UTF-8", "", QString::fromUtf8("日本 é"), "[S]\r\nK=\xE6\x97\xA5\xE6\x9C\xAC \xC3\xA9\r\n"},
+        {"original's file keeps its bytes", "; caf\xE9 \x81\x8D\x8F\x90\x9D\r\n[S]\r\nK=x\r\n", QString::fromUtf8("é"),
+         "; caf\xE9 \x81\x8D\x8F\x90\x9D\r\n[S]\r\nK=\xE9\r\n"},
+        {"original's file turns UTF-8 for a new character", "; caf\xE9\r\n[S]\r\nK=x\r\n", QString::fromUtf8("日"),
+         "; caf\xC3\xA9\r\n[S]\r\nK=\xE6\x97\xA5\r\n"},
+        {"UTF-8 lines of others stay UTF-8", "; caf\xC3\xA9\r\n[S]\r\nK=\xE6\x97\xA5\r\n", QString::fromUtf8("é"),
+         "; caf\xC3\xA9\r\n[S]\r\nK=\xC3\xA9\r\n"},
+        {"only our own value was UTF-8", "[S]\r\nK=\xE6\x97\xA5\r\n", QString::fromUtf8("é"), "[S]\r\nK=\xE9\r\n"},
+        {"byte-order mark stays", "\xEF\xBB\xBF[S]\r\nK=x\r\n", QString::fromUtf8("é"),
+         "\xEF\xBB\xBF[S]\r\nK=\xC3\xA9\r\n"},
+    };
+    for (const auto &c : cases) {
+        const QString path = Make(c.before);
+        if (c.before.isEmpty())
+            QFile::remove(path);
+        IniFile ini(path);
+        ini.WriteString("S", "K", c.value);
+        ini.UpdateFile();
+        EXPECT_EQ(Bytes(path), c.after) << c.what;
+        EXPECT_EQ(IniFile(path).ReadString("S", "K", ""), c.value) << c.what;
+    }
+}
+
+TEST_F(IniFileTest, SaveKeepsThePermissions)
+{
+    const QString path = Make("[S]\r\nK=1\r\n");
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
+    IniFile ini(path);
+    ini.WriteString("S", "K", "2");
+    ini.UpdateFile();
+    EXPECT_EQ(Bytes(path), "[S]\r\nK=2\r\n");
+    const QFile::Permissions modeBits(0xF0FF);  // owner, group, others; not the current user's
+    EXPECT_EQ(QFile::permissions(path) & modeBits,
+              QFile::Permissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
+}
+
+TEST_F(IniFileTest, SaveFollowsASymbolicLink)
+{
+    const QString target = Make("[S]\r\nK=1\r\n", "target.ini");
+    const QString link = PathOf("link.ini");
+    ASSERT_TRUE(QFile::link(target, link));
+    IniFile ini(link);
+    ini.WriteString("S", "K", "2");
+    ini.UpdateFile();
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(Bytes(target), "[S]\r\nK=2\r\n");
+}
+
+TEST_F(IniFileTest, FailedSaveReportsThePathAndLeavesTheFile)
+{
+    const QByteArray before = "[S]\r\nK=old\r\n";
+    const QString readOnly = Make(before, "ro.twk");
+    QFile::setPermissions(readOnly, QFile::ReadOwner | QFile::ReadUser | QFile::ReadGroup | QFile::ReadOther);
+    const QString folder = PathOf("folder.twk");
+    QDir().mkdir(folder);
+    const QString noFolder = PathOf("missing/p.twk");
+
+    for (const QString &path : {readOnly, folder, noFolder}) {
+        IniFile ini(path);
+        ini.WriteString("S", "K", "new");
+        try {
+            ini.UpdateFile();
+            ADD_FAILURE() << "no failure for " << path.toStdString();
+        } catch (const Exception &e) {
+            EXPECT_EQ(e.Message, "Unable to write to " + path);
+        }
+    }
+    EXPECT_EQ(Bytes(readOnly), before);
+    EXPECT_TRUE(QFileInfo(folder).isDir());
+    EXPECT_FALSE(QFileInfo::exists(noFolder));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1) << "no temporary file is left";
+}
+
+}  // namespace

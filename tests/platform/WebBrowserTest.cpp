@@ -1,0 +1,177 @@
+#include <gtest/gtest.h>
+
+#include <QTest>
+#include <QWebEngineView>
+#include <QWidget>
+
+#include "common/LocalHttpServer.h"
+#include "platform/WebBrowser.h"
+
+namespace {
+
+struct UrlCase
+{
+    const char *address;
+    const char *onTheWire;
+};
+
+class AddressToUrlTest : public ::testing::TestWithParam<UrlCase>
+{
+};
+
+TEST_P(AddressToUrlTest, KeepsEncodedValuesAndEncodesBlanks)
+{
+    const QUrl url = AddressToUrl(QString::fromUtf8(GetParam().address));
+    EXPECT_TRUE(url.isValid());
+    EXPECT_EQ(url.toEncoded().toStdString(), GetParam().onTheWire);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Addresses, AddressToUrlTest,
+    ::testing::Values(
+        // Values arrive percent-encoded and must stay so: "%26" is a value's "&".
+        UrlCase{"http://h.test/a?t=%26%23%25%2B&u=1", "http://h.test/a?t=%26%23%25%2B&u=1"},
+        UrlCase{"http://h.test/a?t=caf%C3%A9%0D%0Ax", "http://h.test/a?t=caf%C3%A9%0D%0Ax"},
+        // Blanks of the fixed pieces go as a browser sends them.
+        UrlCase{"http://h.test/AddUrl/AddingURL?url=&CAT=Add/Update Site&sv=AD",
+                "http://h.test/AddUrl/AddingURL?url=&CAT=Add/Update%20Site&sv=AD"},
+        UrlCase{"http://h.test/n/add.cgi?Contact Name=%20&Contact Email=",
+                "http://h.test/n/add.cgi?Contact%20Name=%20&Contact%20Email="},
+        UrlCase{"http://h.test/cgi-bin/addurl?NEWURL=&Submit=Add+URL&x=Submit!",
+                "http://h.test/cgi-bin/addurl?NEWURL=&Submit=Add+URL&x=Submit!"},
+        UrlCase{"http://h.test//cgi-bin/addurl.cgi?Email=", "http://h.test//cgi-bin/addurl.cgi?Email="},
+        UrlCase{"http://h.test?url=x", "http://h.test?url=x"},
+        UrlCase{"http://127.0.0.1:8080/a.asp?p=http://127.0.0.1:8080/b.asp&q=1",
+                "http://127.0.0.1:8080/a.asp?p=http://127.0.0.1:8080/b.asp&q=1"}));
+
+// The real control, loading from a server on this machine.
+class WebEngineBrowserTest : public ::testing::Test
+{
+protected:
+    WebEngineBrowserTest()
+    {
+        place.resize(417, 195);
+        place.show();
+        browser.OnProgressChange = [this](int32_t p, int32_t max) { progress.push_back({p, max}); };
+    }
+    QString Address(const QString &pathAndQuery) const
+    {
+        return QStringLiteral("http://%1%2").arg(server.Host(), pathAndQuery);
+    }
+    bool WaitIdle(int ms = 15000)
+    {
+        return QTest::qWaitFor([this] { return !browser.Busy(); }, ms);
+    }
+    bool WaitRequests(int count, int ms = 15000)
+    {
+        return QTest::qWaitFor([&] { return server.requestLines.size() >= count; }, ms);
+    }
+
+    LocalHttpServer server;
+    QWidget place;
+    WebEngineBrowser browser{&place};
+    std::vector<std::pair<int32_t, int32_t>> progress;
+};
+
+TEST_F(WebEngineBrowserTest, MakesTheViewOnlyAtTheFirstLoadInsideItsPlace)
+{
+    EXPECT_EQ(browser.View(), nullptr);
+    EXPECT_TRUE(place.findChildren<QWidget *>().isEmpty());
+    browser.Navigate(Address("/first"));
+    ASSERT_NE(browser.View(), nullptr);
+    EXPECT_EQ(browser.View()->parentWidget(), &place);
+    ASSERT_TRUE(WaitIdle());
+    EXPECT_EQ(browser.View()->geometry(), QRect(0, 0, 417, 195));
+}
+
+TEST_F(WebEngineBrowserTest, BusyFromNavigateUntilThePageHasLoaded)
+{
+    ASSERT_TRUE(server.Listening());
+    browser.Navigate(Address("/add?x=%26%23%25&n=Jo Ann&d=a%0D%0Ab"));
+    EXPECT_TRUE(browser.Busy());
+    ASSERT_TRUE(WaitIdle());
+    // One plain GET, exactly as built: no favicon request, nothing decoded.
+    QTest::qWait(300);
+    EXPECT_EQ(server.requestLines, QStringList{"GET /add?x=%26%23%25&n=Jo%20Ann&d=a%0D%0Ab HTTP/1.1"});
+    EXPECT_EQ(browser.View()->page()->url().toEncoded().toStdString(),
+              Address("/add?x=%26%23%25&n=Jo%20Ann&d=a%0D%0Ab").toStdString());
+    // Progress carries a position out of 100, and reaches the end.
+    ASSERT_FALSE(progress.empty());
+    for (const auto &[p, max] : progress) {
+        EXPECT_EQ(max, 100);
+        EXPECT_GE(p, 0);
+        EXPECT_LE(p, 100);
+    }
+    EXPECT_EQ(progress.back().first, 100);
+}
+
+TEST_F(WebEngineBrowserTest, UnreachableHostEndsBusyWithoutWaitingForATimeout)
+{
+    quint16 closedPort;
+    {
+        QTcpServer probe;
+        ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
+        closedPort = probe.serverPort();
+    }
+    browser.Navigate(QStringLiteral("http://127.0.0.1:%1/add?x=1").arg(closedPort));
+    EXPECT_TRUE(browser.Busy());
+    EXPECT_TRUE(WaitIdle(5000));
+}
+
+// A stopped load reports its end after the next Navigate; that report belongs
+// to the old load and must not end the new one's busy time.
+TEST_F(WebEngineBrowserTest, StopThenNavigateStaysBusyForTheNewLoad)
+{
+    browser.Navigate(Address("/slow1"));
+    ASSERT_TRUE(WaitRequests(1));
+    browser.Stop();
+    EXPECT_FALSE(browser.Busy());
+    browser.Navigate(Address("/slow2"));
+    ASSERT_TRUE(WaitRequests(2));
+    QTest::qWait(1000);
+    EXPECT_TRUE(browser.Busy());
+
+    server.slowMs = 0;
+    browser.Stop();
+    browser.Navigate(Address("/fast"));
+    EXPECT_TRUE(WaitIdle());
+    EXPECT_EQ(server.requestLines.back(), "GET /fast HTTP/1.1");
+}
+
+// A new address while a page is still loading (a new run after one that ended
+// at its time limit) replaces the load; busy follows the new one.
+TEST_F(WebEngineBrowserTest, NavigateWhileLoadingFollowsTheNewLoad)
+{
+    browser.Navigate(Address("/slow1"));
+    ASSERT_TRUE(WaitRequests(1));
+    browser.Navigate(Address("/slow2"));
+    ASSERT_TRUE(WaitRequests(2));
+    QTest::qWait(1000);
+    EXPECT_TRUE(browser.Busy());
+    server.slowMs = 0;
+    browser.Navigate(Address("/done"));
+    EXPECT_TRUE(WaitIdle());
+    EXPECT_EQ(server.requestLines.back(), "GET /done HTTP/1.1");
+}
+
+// Several moves on in one go ("Next" pressed quickly): the last address wins.
+TEST_F(WebEngineBrowserTest, QuickSuccessionEndsWithTheLastAddressLoaded)
+{
+    browser.Navigate(Address("/slow1"));
+    browser.Stop();
+    browser.Navigate(Address("/slow2"));
+    browser.Stop();
+    browser.Navigate(Address("/last"));
+    ASSERT_TRUE(WaitIdle());
+    EXPECT_EQ(server.requestLines.back(), "GET /last HTTP/1.1");
+    EXPECT_EQ(browser.View()->page()->url().path(), "/last");
+}
+
+TEST_F(WebEngineBrowserTest, StopBeforeAnyLoadDoesNothing)
+{
+    browser.Stop();
+    EXPECT_FALSE(browser.Busy());
+    EXPECT_EQ(browser.View(), nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,274 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <array>
+#include <random>
+#include <vector>
+
+#include "platform/ErrorBox.h"
+#include "profile/ProjectFile.h"
+#include "profile/RandomTexts.h"
+
+namespace {
+
+// One project's values, as the window would hand them over.
+struct Values
+{
+    std::array<bool, ProjectTickCount + 1> ticked{};
+    std::array<QString, ProjectTextCount> texts;
+};
+
+ProjectSource SourceOf(const Values &v)
+{
+    return {[&v](int n) { return v.ticked[n]; }, [&v](ProjectText t) { return v.texts[int(t)]; }};
+}
+
+struct ReadBack
+{
+    std::array<uint16_t, ProjectTickCount + 1> ticks{};
+    std::array<QString, ProjectTextCount> texts;
+    std::vector<QString> order;  // "tick 1", ..., then each text's key
+};
+
+ReadBack Read(const QString &path)
+{
+    ReadBack r;
+    ReadProject(path, {[&r](int n, uint16_t value) {
+                           r.ticks[n] = value;
+                           r.order.push_back(QStringLiteral("tick %1").arg(n));
+                       },
+                       [&r](ProjectText t, const QString &text) {
+                           r.texts[int(t)] = text;
+                           r.order.push_back(KeyOf(t).Section + QLatin1Char('/') + KeyOf(t).Key);
+                       }});
+    return r;
+}
+
+class ProjectFileTest : public ::testing::Test
+{
+protected:
+    QString Path(const QString &name = QStringLiteral("p.twk")) const { return dir.filePath(name); }
+
+    static QByteArray Bytes(const QString &path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    static void Put(const QString &path, const QByteArray &bytes)
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+    }
+
+    QTemporaryDir dir;
+};
+
+TEST_F(ProjectFileTest, WritesThe61KeysInTheirOrder)
+{
+    Values v;
+    for (int n = 1; n <= ProjectTickCount; ++n)
+        v.ticked[n] = n % 3 == 0;
+    for (int t = 0; t < ProjectTextCount; ++t)
+        v.texts[t] = QStringLiteral("v%1").arg(t);
+    WriteProject(Path(), SourceOf(v));
+
+    QByteArray expected = "[CheckBox]\r\n";
+    for (int n = 1; n <= 32; ++n)
+        expected += "CheckBox" + QByteArray::number(n) + (n % 3 == 0 ? "=1\r\n" : "=0\r\n");
+    expected +=
+        "[User Info]\r\nTitle=v0\r\nURL=v1\r\nKeyWords=v2\r\nDescription=v3\r\nCompany=v4\r\nEmail=v5\r\n"
+        "First Name=v6\r\nLast Name=v7\r\nCountry ID=v8\r\nCountry=v9\r\nCity=v10\r\nZip=v11\r\nState=v12\r\n"
+        "Street=v13\r\nPhone=v14\r\nFax=v15\r\n"
+        "[Excite]\r\nLanguage=v16\r\nCategory=v17\r\n"
+        "[Magellan]\r\nLanguage=v18\r\nCategory=v19\r\n"
+        "[Yellow]\r\nCategory=v20\r\n"
+        "[Shopping]\r\nCategory=v21\r\n"
+        "[WebCraw]\r\nLanguage=v22\r\nCategory=v23\r\n"
+        "[Jayde]\r\nCategory=v24\r\n"
+        "[TotalSeek]\r\nCategory=v25\r\n"
+        "[MSN]\r\nCategory=v26\r\n"
+        "[AllDeal]\r\nCategory=v27\r\n"
+        "[whatUseek]\r\nCategory=v28\r\n";
+    EXPECT_EQ(Bytes(Path()), expected);
+}
+
+TEST_F(ProjectFileTest, ReadsThe61KeysInTheWritersOrder)
+{
+    const ReadBack r = Read(Path(QStringLiteral("missing.twk")));
+    std::vector<QString> expected;
+    for (int n = 1; n <= 32; ++n)
+        expected.push_back(QStringLiteral("tick %1").arg(n));
+    for (const char *key : {"User Info/Title", "User Info/URL", "User Info/KeyWords", "User Info/Description",
+                            "User Info/Company", "User Info/Email", "User Info/First Name", "User Info/Last Name",
+                            "User Info/Country ID", "User Info/Country", "User Info/City", "User Info/Zip",
+                            "User Info/State", "User Info/Street", "User Info/Phone", "User Info/Fax",
+                            "Excite/Language", "Excite/Category", "Magellan/Language", "Magellan/Category",
+                            "Yellow/Category", "Shopping/Category", "WebCraw/Language", "WebCraw/Category",
+                            "Jayde/Category", "TotalSeek/Category", "MSN/Category", "AllDeal/Category",
+                            "whatUseek/Category"})
+        expected.push_back(QString::fromLatin1(key));
+    EXPECT_EQ(r.order, expected);
+}
+
+// How a text is stored, and that it comes back.
+TEST_F(ProjectFileTest, LineBreaksAreStoredEscapedWithAMark)
+{
+    const struct
+    {
+        QString text;
+        QByteArray lines;  // the [User Info] lines of Description
+    } cases[] = {
+        {"plain text", "Description=plain text\r\n"},
+        {" French ", "Description= French \r\n"},
+        {"a\\nb looks escaped", "Description=a\\nb looks escaped\r\n"},
+        {"trailing \\", "Description=trailing \\\r\n"},
+        {"one\r\ntwo\r\nthree", "Description=one\\r\\ntwo\\r\\nthree\r\nDescription.Escaped=1\r\n"},
+        {"lone\nLF and lone\rCR", "Description=lone\\nLF and lone\\rCR\r\nDescription.Escaped=1\r\n"},
+        {"c:\\new\r\n", "Description=c:\\\\new\\r\\n\r\nDescription.Escaped=1\r\n"},
+        {"\r\n", "Description=\\r\\n\r\nDescription.Escaped=1\r\n"},
+    };
+    for (const auto &c : cases) {
+        Values v;
+        v.texts[int(ProjectText::Description)] = c.text;
+        QFile::remove(Path());
+        WriteProject(Path(), SourceOf(v));
+        const QByteArray file = Bytes(Path());
+        const qsizetype from = file.indexOf("Description=");
+        const qsizetype to = file.indexOf("Company=");
+        EXPECT_EQ(file.mid(from, to - from), c.lines) << c.text.toStdString();
+        EXPECT_EQ(Read(Path()).texts[int(ProjectText::Description)], c.text) << c.text.toStdString();
+    }
+    // Saving a text without line breaks over one with them removes the mark.
+    Values v;
+    v.texts[int(ProjectText::Description)] = "a\r\nb";
+    WriteProject(Path(), SourceOf(v));
+    v.texts[int(ProjectText::Description)] = "a\\nb";
+    WriteProject(Path(), SourceOf(v));
+    EXPECT_FALSE(Bytes(Path()).contains("Escaped"));
+    EXPECT_EQ(Read(Path()).texts[int(ProjectText::Description)], "a\\nb");
+    // A file that never had a mark reads "\\n" as it stands.
+    Put(Path(), "[User Info]\r\nKeyWords=a\\nb\r\n");
+    EXPECT_EQ(Read(Path()).texts[int(ProjectText::KeyWords)], "a\\nb");
+}
+
+TEST_F(ProjectFileTest, EscapedFormToleratesHandEdits)
+{
+    EXPECT_EQ(UnescapeLineBreaks("a\\tb\\"), "a\\tb\\");
+    EXPECT_EQ(UnescapeLineBreaks("\\\\\\n\\"), "\\\n\\");
+    // A value cut at 2047 characters in the middle of an escape keeps its "\".
+    Put(Path(), "[User Info]\r\nTitle=" + QByteArray(2046, 'x') + "\\n\r\nTitle.Escaped=1\r\n");
+    EXPECT_EQ(Read(Path()).texts[int(ProjectText::Title)], QString(2046, 'x') + "\\");
+}
+
+TEST_F(ProjectFileTest, ReadTakesTheLow16BitsOfATick)
+{
+    const struct
+    {
+        const char *value;
+        uint16_t expected;
+    } cases[] = {{"1", 1}, {"65537", 1}, {"0", 0}, {"2", 2}, {"257", 257}, {"65536", 0}, {"-1", 65535},
+                 {"-65535", 1}, {"", 0}, {"yes", 0}, {"1.5", 0}, {"4294967297", 0}};
+    for (const auto &c : cases) {
+        Put(Path(), QByteArray("[CheckBox]\r\nCheckBox32=") + c.value + "\r\n");
+        EXPECT_EQ(Read(Path()).ticks[32], c.expected) << c.value;
+    }
+}
+
+// Any values, saved over any earlier file, come back exactly.
+TEST_F(ProjectFileTest, RandomProfilesRoundTrip)
+{
+    RandomTexts random(20240611);
+    for (int round = 0; round < 300; ++round) {
+        Values v;
+        for (int n = 1; n <= ProjectTickCount; ++n)
+            v.ticked[n] = random.Coin();
+        for (QString &text : v.texts)
+            text = random.Next();
+        // Half the rounds save over the previous file, half over a fresh one.
+        if (random.Coin())
+            QFile::remove(Path());
+        WriteProject(Path(), SourceOf(v));
+
+        const QByteArray file = Bytes(Path());
+        EXPECT_EQ(file.count('\n'), file.count("\r\n")) << "round " << round;
+        const ReadBack r = Read(Path());
+        for (int n = 1; n <= ProjectTickCount; ++n)
+            ASSERT_EQ(r.ticks[n], v.ticked[n] ? 1 : 0) << "round " << round << " tick " << n;
+        for (int t = 0; t < ProjectTextCount; ++t)
+            ASSERT_EQ(r.texts[t], v.texts[t]) << "round " << round << " text " << t;
+    }
+}
+
+// Malformed files: the reader neither crashes nor hangs, keeps its limits,
+// and a save over such a file still reads back as saved.
+TEST_F(ProjectFileTest, MalformedFilesAreReadAndOverwrittenSafely)
+{
+    RandomTexts random(7);
+    std::mt19937 &rng = random.Engine();
+    auto pick = [&rng](int max) { return std::uniform_int_distribution<int>(0, max)(rng); };
+    static const char *const fragments[] = {
+        "[CheckBox]", "[User Info]", "[user info", "[MSN]]", "CheckBox1=1", "CheckBox7=65537", "Title=",
+        "Description.Escaped=1", "Description=a\\nb", "KeyWords.Escaped=1", "KeyWords.Escaped=1", "=", "==",
+        "[", "]", ";", "\r\n", "\n", "\r", "\r\r\n", "\xEF\xBB\xBF", "\xC3", "\xFF\xFE", "\x00", "\x81",
+    };
+    for (int round = 0; round < 200; ++round) {
+        QByteArray bytes;
+        const int parts = pick(60);
+        for (int i = 0; i < parts; ++i) {
+            switch (pick(9)) {
+            case 0: {  // raw bytes
+                const int n = pick(40);
+                for (int k = 0; k < n; ++k)
+                    bytes += char(pick(255));
+                break;
+            }
+            case 1:  // a huge line without a line end
+                bytes += QByteArray(pick(3) ? 5000 : 100000, char("a=[\\"[pick(3)]));
+                break;
+            case 2:
+            case 3:
+                bytes += random.Next(8).toUtf8();
+                break;
+            default: {
+                const char *f = fragments[pick(int(std::size(fragments)) - 1)];
+                bytes += QByteArray(f, f[0] ? qstrlen(f) : 1);
+                break;
+            }
+            }
+        }
+        Put(Path(), bytes);
+        const ReadBack before = Read(Path());
+        for (const QString &text : before.texts)
+            ASSERT_LE(text.size(), 2 * 2047) << "round " << round;
+
+        Values v;
+        for (int n = 1; n <= ProjectTickCount; ++n)
+            v.ticked[n] = random.Coin();
+        for (QString &text : v.texts)
+            text = random.Next(6);
+        WriteProject(Path(), SourceOf(v));
+        const ReadBack after = Read(Path());
+        for (int n = 1; n <= ProjectTickCount; ++n)
+            ASSERT_EQ(after.ticks[n], v.ticked[n] ? 1 : 0) << "round " << round;
+        for (int t = 0; t < ProjectTextCount; ++t)
+            ASSERT_EQ(after.texts[t], v.texts[t]) << "round " << round << " text " << t;
+    }
+}
+
+TEST_F(ProjectFileTest, FailedWriteThrowsAndWritesNothing)
+{
+    const QString path = Path(QStringLiteral("missing folder/p.twk"));
+    Values v;
+    v.ticked[1] = true;
+    try {
+        WriteProject(path, SourceOf(v));
+        ADD_FAILURE() << "no failure";
+    } catch (const Exception &e) {
+        EXPECT_EQ(e.Message, "Unable to write to " + path);
+    }
+    EXPECT_FALSE(QFile::exists(path));
+}
+
+}  // namespace
