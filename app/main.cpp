@@ -4,7 +4,10 @@
 #include <QScreen>
 
 #include "forms/AppStyle.h"
+#include "forms/Artwork.h"
 #include "forms/Unit1.h"
+#include "forms/Unit2.h"
+#include "forms/Unit3.h"
 #include "platform/ErrorBox.h"
 
 int main(int argc, char **argv)
@@ -14,16 +17,21 @@ int main(int argc, char **argv)
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     Application app(argc, argv);
     ApplyAppStyle(app);
+    app.setWindowIcon(Artwork::ProgramIcon());
 
     int code = 0;
     try {
         auto *form1 = new TForm1;
         // Secondary windows: created hidden after the main window.
+        Form2 = new TForm2;
+        Form3 = new TForm3;
 
         const QRect desk = form1->screen()->availableGeometry();
         form1->move(desk.center() - QPoint(form1->width() / 2, form1->height() / 2));
         form1->show();
         code = app.exec();
+        delete Form3;
+        delete Form2;
         delete form1;
     } catch (const Exception &e) {
         // A window that cannot be built ends the program before it shows.

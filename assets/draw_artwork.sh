@@ -14,8 +14,6 @@ SANS=$FONTS/DejaVuSans.ttf
 BOLD=$FONTS/DejaVuSans-Bold.ttf
 NARROW=$FONTS/DejaVuSansCondensed.ttf
 NARROW_BOLD=$FONTS/DejaVuSansCondensed-Bold.ttf
-# No timestamps in the PNGs, so a re-run gives the same bytes.
-PNG_OPTS="-strip -define png:exclude-chunks=date,time"
 
 # A curved arrow as one polygon: the band along the ellipse (cx, cy, rx, ry)
 # from angle a to b (degrees, clockwise on screen), w wide, with its head at b,
@@ -90,8 +88,12 @@ convert -size 256x256 xc:none \
   "$WORK/front.png" -composite \
   "$WORK/icon256.png"
 
-convert "$WORK/icon256.png" -filter Lanczos -resize 32x32 $PNG_OPTS "PNG32:$HERE/tarnwick32.png"
-convert "$WORK/icon256.png" -filter Lanczos -resize 16x16 $PNG_OPTS "PNG32:$HERE/tarnwick16.png"
+icon_size() {  # pixels; no timestamps in the PNG, so a re-run gives the same bytes
+  convert "$WORK/icon256.png" -filter Lanczos -resize "${1}x$1" -strip \
+    -define png:exclude-chunks=date,time "PNG32:$HERE/tarnwick$1.png"
+}
+icon_size 32
+icon_size 16
 convert "$HERE/tarnwick32.png" "$HERE/tarnwick16.png" "$HERE/tarnwick.ico"
 
 # ------------------------------------------------- banner 1: the prize site
@@ -100,7 +102,7 @@ convert "$HERE/tarnwick32.png" "$HERE/tarnwick16.png" "$HERE/tarnwick.ico"
 sparkle() {  # x y size: a four-pointed star
   echo "polygon $1,$(( $2 - $3 )) $(( $1 + $3 / 4 )),$(( $2 - $3 / 4 )) $(( $1 + $3 )),$2 $(( $1 + $3 / 4 )),$(( $2 + $3 / 4 )) $1,$(( $2 + $3 )) $(( $1 - $3 / 4 )),$(( $2 + $3 / 4 )) $(( $1 - $3 )),$2 $(( $1 - $3 / 4 )),$(( $2 - $3 / 4 ))"
 }
-offer_frame() {  # number, line below the name, two sparkle places
+offer_frame() {  # number, line below the name, two sparkle places (x y, x y)
   convert -size 125x125 gradient:'#fff7d1'-'#ffcf40' \
     -fill '#e8a200' -stroke '#7a5600' -strokewidth 2 -draw "circle 62,44 62,14" \
     -fill '#ffd84a' -stroke '#b07e00' -strokewidth 2 -draw "circle 62,44 62,20" \
@@ -113,14 +115,14 @@ offer_frame() {  # number, line below the name, two sparkle places
     -fill '#7a5600' -draw "line 56,57 54,64" -draw "line 63,57 64,64" \
     -fill '#1f6b2a' -font "$BOLD" -pointsize 20 -gravity north -annotate +0+78 'Cashwren' \
     -fill '#b3261e' -font "$BOLD" -pointsize 11 -annotate +0+104 "$2" -gravity northwest \
-    -fill white -stroke '#e8a200' -strokewidth 1 -draw "$(sparkle $3 7)" -draw "$(sparkle $4 5)" \
+    -fill white -stroke '#e8a200' -strokewidth 1 -draw "$(sparkle "$3" "$4" 7)" -draw "$(sparkle "$5" "$6" 5)" \
     -fill none -stroke '#1f6b2a' -strokewidth 2 -draw 'rectangle 1,1 123,123' \
     "$WORK/offer$1.gif"
 }
-offer_frame 1 'WIN CASH DAILY!' '24 20' '104 70'
-offer_frame 2 'FREE TO PLAY!' '100 16' '20 66'
-offer_frame 3 'BIG PRIZES!' '30 64' '96 24'
-offer_frame 4 'JOIN TODAY!' '104 60' '22 14'
+offer_frame 1 'WIN CASH DAILY!' 24 20 104 70
+offer_frame 2 'FREE TO PLAY!' 100 16 20 66
+offer_frame 3 'BIG PRIZES!' 30 64 96 24
+offer_frame 4 'JOIN TODAY!' 104 60 22 14
 convert -loop 0 -delay 100 "$WORK/offer1.gif" "$WORK/offer2.gif" "$WORK/offer3.gif" "$WORK/offer4.gif" \
   "$HERE/offer_banner.gif"
 
@@ -135,6 +137,7 @@ convert -size 125x210 xc:'#12306b' -fill white -font "$BOLD" -pointsize 12 -grav
   -annotate +0+120 'from your pages.' \
   -fill '#ffd84a' -font "$BOLD" -pointsize 12 -annotate +0+142 'It is free' -annotate +0+157 'to join!' \
   "$WORK/strip.png"
+set --  # the frames with their delays gather here
 n=1
 for top in 0 12 24 36 48 60 72 84 96 108 120 132 142; do
   case $n in 1) delay=200 ;; 13) delay=200 ;; 4|8) delay=100 ;; *) delay=20 ;; esac

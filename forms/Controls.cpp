@@ -2,6 +2,7 @@
 
 #include <QAbstractItemView>
 #include <QScrollBar>
+#include <QTextDocument>
 
 TComboBox::TComboBox(QWidget *parent) : QComboBox(parent)
 {
@@ -51,9 +52,18 @@ TMemo::TMemo(QWidget *parent) : QPlainTextEdit(parent)
 
 QString TMemo::Text() const
 {
-    QString text = toPlainText();
-    text.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
-    return text;
+    // The raw text keeps what the user typed (a no-break space stays one);
+    // only the document's own line separators become CR LF.
+    QString text = document()->toRawText();
+    QString out;
+    out.reserve(text.size() + 16);
+    for (const QChar c : text) {
+        if (c == QChar::ParagraphSeparator || c == QChar::LineSeparator || c == QLatin1Char('\n'))
+            out += QLatin1String("\r\n");
+        else
+            out += c;
+    }
+    return out;
 }
 
 void TMemo::SetText(const QString &text)

@@ -152,7 +152,7 @@ void TForm1::SetUpPanel()
         new EventTap(box, [this, n](QObject *watched, QEvent *event) {
             switch (event->type()) {
             case QEvent::MouseButtonPress:
-
+            case QEvent::MouseButtonDblClick:  // the second press of a double-click
                 CheckBoxMouseDown(n, watched, static_cast<QMouseEvent *>(event)->button());
                 break;
             case QEvent::KeyPress: {
@@ -172,11 +172,10 @@ void TForm1::SetUpPanel()
 
     new UserTabChange(PageControl1, [this] { PageControl1Change(PageControl1); });
 
-    // Moves count only over the group box's own surface: a visible control
-    // inside it, the hint included, keeps them.
+    // Moves count only over the group box's own surface: Qt drops a move over
+    // a visible control inside it, the hint included, as that control does not
+    // track the mouse.
     GroupBox1->setMouseTracking(true);
-    for (QWidget *inside : GroupBox1->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
-        inside->setAttribute(Qt::WA_NoMousePropagation);
     new EventTap(GroupBox1, [this](QObject *watched, QEvent *event) {
         if (event->type() == QEvent::MouseMove) {
             const auto *move = static_cast<QMouseEvent *>(event);

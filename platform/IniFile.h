@@ -33,8 +33,6 @@ public:
     IniFile(const IniFile &) = delete;
     IniFile &operator=(const IniFile &) = delete;
 
-    const QString &FileName() const { return fileName_; }
-
     // At most this many characters of a value are read.
     static constexpr int MaxValueLength = 2047;
 

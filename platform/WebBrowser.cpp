@@ -70,6 +70,9 @@ void WebEngineBrowser::Stop()
     busy_ = false;
     started_ = false;
     pageLoading_ = false;
+    // The engine reports a stopped load as complete; the bar stays where the
+    // load got to.
+    stopped_ = true;
 }
 
 bool WebEngineBrowser::Earlier(const QUrl &url) const
@@ -85,6 +88,7 @@ void WebEngineBrowser::LoadingChanged(const QWebEngineLoadingInfo &info)
     // by its address.
     if (info.status() == QWebEngineLoadingInfo::LoadStartedStatus) {
         pageLoading_ = true;
+        stopped_ = false;
         if (busy_ && !started_ && !Earlier(info.url()))
             started_ = true;
         return;
@@ -99,6 +103,6 @@ void WebEngineBrowser::LoadingChanged(const QWebEngineLoadingInfo &info)
 
 void WebEngineBrowser::LoadProgress(int progress)
 {
-    if (OnProgressChange)
+    if (OnProgressChange && !stopped_)
         OnProgressChange(progress, 100);
 }

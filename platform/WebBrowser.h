@@ -63,6 +63,7 @@ private:
     bool started_ = false;      // the start of our latest load has been seen
     bool joined_ = false;       // our latest load joined one in progress
     bool pageLoading_ = false;  // as last reported by the engine
+    bool stopped_ = false;      // Stop was called; no load has started since
     QUrl requested_;            // the latest address handed to the view
     std::vector<QString> earlier_;  // the addresses before it, newest last
 };

@@ -157,6 +157,7 @@ TEST_F(FileMenu, WhatSetsAndClearsTheMark)
         QAbstractItemView *list = box->view();
         const QRect place = list->visualRect(list->model()->index(item, 0));
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, place.center());
+        EXPECT_EQ(S(box->Text()), S(box->itemText(item))) << "the pick did not reach the box";
     };
     const Case cases[] = {
         {"deleting a character", false,
@@ -209,6 +210,19 @@ TEST_F(FileMenu, WhatSetsAndClearsTheMark)
          [](FileMenu &t) {
              t.Answer(t.Path(QStringLiteral("none.twk")));
              t.form->Open1->trigger();
+         },
+         false},
+        {"File > Open of a project whose loading fills the fields", true,
+         [](FileMenu &t) {
+             t.Type("Company", QStringLiteral("Acme"));
+             t.Type("Description", QStringLiteral("Tools"));
+             t.Answer(t.Path(QStringLiteral("full.twk")));
+             t.form->SaveAs1->trigger();
+             t.form->New1->trigger();
+             t.form->Save1->setEnabled(true);
+             t.Answer(t.Path(QStringLiteral("full.twk")));
+             t.form->Open1->trigger();
+             EXPECT_EQ(S(t.TextOf("Description")), "Tools");
          },
          false},
         {"File > Open cancelled", true,
@@ -361,7 +375,7 @@ TEST_F(FileMenu, SaveAsRenamesTheProjectAndTheNextSaveWritesTheNewFile)
     EXPECT_TRUE(ReadAll(second).contains("City=Leeds North"));
     EXPECT_EQ(ReadAll(first), firstSaved);
     EXPECT_EQ(S(form->windowTitle()), "Tarnwick 2000 - second.twk");
-    EXPECT_FALSE(form->Excite_Lang->isVisible());
+    EXPECT_TRUE(form->Excite_Lang->isHidden());
     EXPECT_FALSE(Mark());
 }
 

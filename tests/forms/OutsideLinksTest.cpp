@@ -153,9 +153,11 @@ TEST_F(SpecialOffers, BannersPlayOnlyWhileThePageShows)
     form1->PageControl1->setCurrentWidget(form1->TabSheet5);
     for (QMovie *movie : banners)
         EXPECT_EQ(movie->state(), QMovie::Running);
-    // Shown as soon as the page opens, not one frame's delay later.
-    EXPECT_FALSE(form1->RxGIFAnimator1->grab().toImage().isNull());
-    EXPECT_EQ(banners[0]->currentFrameNumber(), 0);
+    // The first frame shows as soon as the page opens, not one delay later.
+    for (QMovie *movie : banners) {
+        EXPECT_EQ(movie->currentFrameNumber(), 0);
+        EXPECT_EQ(movie->currentPixmap().size(), QSize(125, 125));
+    }
 
     form1->PageControl1->setCurrentWidget(form1->TabSheet2);
     for (QMovie *movie : banners)

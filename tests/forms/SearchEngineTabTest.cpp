@@ -2,6 +2,7 @@
 // category panel, ticking, Select All / Unselect All and the category codes.
 
 #include <QAbstractItemView>
+#include <QCursor>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
@@ -43,6 +44,9 @@ protected:
         EXPECT_TRUE(errors.empty()) << errors.front().toStdString();
         form.reset();
         SetErrorBoxHandler({});
+        AllDeal_Code.clear();
+        MSN_Code.clear();
+        whatUseek_Code.clear();
     }
 
     QCheckBox *Box(int n) const { return form->EngineBox(n); }
@@ -73,6 +77,14 @@ protected:
         for (int n = 1; n <= EngineCount; ++n)
             flags.push_back(Engines[n].Selected);
         return flags;
+    }
+
+    // Moves the real pointer onto the widget. It starts from outside the
+    // window, since a pointer already at that spot would raise no move.
+    void PointAt(QWidget *widget, QPoint at)
+    {
+        QCursor::setPos(QPoint(5000, 5000));
+        QTest::mouseMove(widget, at);
     }
 
     // Picks item `index` from the box's open list with the mouse.
@@ -268,21 +280,27 @@ TEST_F(SearchEngineTab, PointerOverTheGroupBoxHidesTheHintOverTheHintItDoesNot)
     QTest::mouseClick(form->Button2, Qt::LeftButton);
     ASSERT_TRUE(form->Label46->isVisible());
 
-    QTest::mouseMove(form->Label46, QPoint(100, 20));
-    QTest::mouseMove(form->Label46, QPoint(300, 30));
+    PointAt(form->Label46, QPoint(100, 20));
+    PointAt(form->Label46, QPoint(300, 30));
     EXPECT_TRUE(form->Label46->isVisible());
 
-    QTest::mouseMove(form->GroupBox1, QPoint(8, 40));  // left of the hint, inside the frame
+    PointAt(form->GroupBox1, QPoint(8, 40));  // left of the hint, inside the frame
     EXPECT_FALSE(form->Label46->isVisible());
 
     // The choices of an engine stay when the pointer crosses the group box.
     Click(3);
-    QTest::mouseMove(form->GroupBox1, QPoint(300, 8));
+    PointAt(form->GroupBox1, QPoint(300, 8));
     EXPECT_EQ(Shown().size(), 4u);
 }
 
-TEST_F(SearchEngineTab, CaptionsFitTheirControls)
+TEST_F(SearchEngineTab, HintAndCaptionsReadAsStoredAndFit)
 {
+    // Three lines; the runs of blanks and the blank ending lines one and two belong to it.
+    EXPECT_EQ(form->Label46->text(),
+              QStringLiteral("Not All search engine can be selected by the \"select all\" button. Some search  engine \n"
+                             "require  you  to  pick a category.   Please  select it  once  and  Tarnwick  will \n"
+                             "remember your answer for next time use."));
+
     for (int n = 1; n <= EngineCount; ++n) {
         EXPECT_FALSE(Box(n)->text().trimmed().isEmpty()) << n;
         EXPECT_LE(Box(n)->sizeHint().width(), Box(n)->width()) << Box(n)->text().toStdString();
@@ -518,7 +536,7 @@ TEST_F(SearchEngineTab, BothButtonsMarkTheProjectChangedEvenWhenNothingChanges)
     QTest::mouseClick(form->Button2, Qt::LeftButton);
     const auto ticks = Ticks();
     form->Save1->setEnabled(false);
-    QTest::mouseMove(form->GroupBox1, QPoint(8, 40));
+    PointAt(form->GroupBox1, QPoint(8, 40));
     ASSERT_FALSE(form->Label46->isVisible());
     QTest::mouseClick(form->Button2, Qt::LeftButton);
     EXPECT_TRUE(form->Save1->isEnabled());

@@ -2,6 +2,8 @@
 // the main window is disabled, and every way out gives the main window back
 // before the window hides.
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
@@ -191,6 +193,9 @@ TEST_F(CountryIdWindow, ListsEveryCountryReadOnly)
     QTest::keyClick(memo, Qt::Key_Backspace);
     QTest::keyClick(memo, Qt::Key_Delete);
     EXPECT_EQ(memo->toPlainText(), before);
+    QTest::keyClick(memo, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(memo, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), before);
     QTest::mouseClick(form2->SpeedButton1, Qt::LeftButton);
 }
 

@@ -167,6 +167,23 @@ TEST_F(WebEngineBrowserTest, QuickSuccessionEndsWithTheLastAddressLoaded)
     EXPECT_EQ(browser.View()->page()->url().path(), "/last");
 }
 
+TEST_F(WebEngineBrowserTest, StopLeavesTheProgressWhereTheLoadGotTo)
+{
+    browser.Navigate(Address("/slow1"));
+    ASSERT_TRUE(WaitRequests(1));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !progress.empty(); }, 5000));
+    const auto before = progress;
+    browser.Stop();
+    QTest::qWait(700);
+    EXPECT_EQ(progress, before);
+
+    // The next load reports its progress again.
+    server.slowMs = 0;
+    browser.Navigate(Address("/next"));
+    ASSERT_TRUE(WaitIdle());
+    EXPECT_EQ(progress.back(), std::make_pair(100, 100));
+}
+
 TEST_F(WebEngineBrowserTest, StopBeforeAnyLoadDoesNothing)
 {
     browser.Stop();
