@@ -9,6 +9,8 @@ TComboBox::TComboBox(QWidget *parent) : QComboBox(parent)
     setEditable(true);
     setInsertPolicy(QComboBox::NoInsert);
     setMaxVisibleItems(8);
+    // Typed text stays as typed: no completion from the list.
+    setCompleter(nullptr);
     setCurrentIndex(-1);
     connect(this, &QComboBox::activated, this, [this](int index) {
         itemIndex_ = index;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -53,4 +54,17 @@ signals:
 
 private:
     QString last_;
+};
+
+// Tick box whose whole rectangle reacts to the mouse, not only the tick and
+// its caption: the boxes are wider than their captions in our font.
+class TCheckBox : public QCheckBox
+{
+    Q_OBJECT
+
+public:
+    using QCheckBox::QCheckBox;
+
+protected:
+    bool hitButton(const QPoint &pos) const override { return rect().contains(pos); }
 };

@@ -354,6 +354,18 @@ TEST_F(SearchEngineTab, ClickTicksExciteAndShowsItsChoicesSecondClickUnticks)
     EXPECT_TRUE(Shown().empty());
 }
 
+TEST_F(SearchEngineTab, ClickOnTheBlankRightOfTheCaptionTicksTheBoxToo)
+{
+    // The boxes are wider than their captions; the whole box reacts, so the
+    // choices shown never belong to an engine left unticked.
+    QCheckBox *box = Box(3);
+    const QPoint blank(box->width() - 3, box->height() / 2);
+    QTest::mouseClick(box, Qt::LeftButton, {}, blank);
+    EXPECT_TRUE(box->isChecked());
+    EXPECT_TRUE(Engines[3].Selected);
+    EXPECT_TRUE(form->Excite_Lang->isVisible());
+}
+
 TEST_F(SearchEngineTab, EveryBoxDrivesItsOwnEnginesFlag)
 {
     std::vector<bool> expected(EngineCount, false);
@@ -625,6 +637,14 @@ TEST_F(SearchEngineTab, TypingOverAChosenItemKeepsTheCode)
     Click(29);
     QTest::keyClicks(form->MSN_Cat->lineEdit(), QStringLiteral("Knitting"));
     EXPECT_TRUE(MSN_Code.isEmpty());
+}
+
+TEST_F(SearchEngineTab, TypedTextIsNotCompletedFromTheList)
+{
+    Click(3);
+    form->Excite_Cat->setFocus();
+    QTest::keyClicks(form->Excite_Cat->lineEdit(), QStringLiteral("Sho"));
+    EXPECT_EQ(form->Excite_Cat->Text(), QStringLiteral("Sho"));
 }
 
 TEST_F(SearchEngineTab, TheProgramsOwnSettingsLeaveTheCodesAlone)
