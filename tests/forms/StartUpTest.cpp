@@ -1,0 +1,185 @@
+// The main window right after start-up, and File > New and Exit.
+
+#include <QDir>
+#include <QLineEdit>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "forms/Unit1.h"
+#include "platform/ErrorBox.h"
+
+namespace {
+
+class StartUp : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        SetErrorBoxHandler([this](const QString &text) { errors.push_back(text); });
+        AllDeal_Code.clear();
+        MSN_Code.clear();
+        whatUseek_Code.clear();
+        form = std::make_unique<TForm1>();
+        form->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    }
+
+    void TearDown() override
+    {
+        EXPECT_TRUE(errors.empty()) << errors.front().toStdString();
+        form.reset();
+        SetErrorBoxHandler({});
+        AllDeal_Code.clear();
+    }
+
+    std::vector<QLineEdit *> Edits() const
+    {
+        return {form->Company, form->Email, form->First_Name, form->Last_Name, form->Street, form->City,
+                form->State,   form->Zip,   form->Phone,      form->Fax,       form->Title,  form->URL};
+    }
+
+    std::vector<TComboBox *> Choices() const
+    {
+        return {form->Excite_Lang, form->Excite_Cat, form->Yellow_Cat, form->Shopping_Cat, form->Magellan_Lang,
+                form->Magellan_Cat, form->WebCraw_Lang, form->WebCraw_Cat, form->Jayde_Cat, form->AllDeal_Cat,
+                form->TotalSeek_Cat, form->MSN_Cat, form->whatUseek_Cat};
+    }
+
+    void ExpectEmptyProfileAndNoTicks() const
+    {
+        for (QLineEdit *e : Edits())
+            EXPECT_TRUE(e->text().isEmpty()) << e->objectName().toStdString();
+        EXPECT_TRUE(form->Country_ID->Text().isEmpty());
+        EXPECT_TRUE(form->Country->Text().isEmpty());
+        EXPECT_TRUE(form->KeyWords->Text().isEmpty());
+        EXPECT_TRUE(form->Description->Text().isEmpty());
+        for (int n = 1; n <= EngineCount; ++n) {
+            EXPECT_FALSE(form->EngineBox(n)->isChecked()) << n;
+            EXPECT_FALSE(Engines[n].Selected) << n;
+        }
+    }
+
+    std::unique_ptr<TForm1> form;
+    std::vector<QString> errors;
+};
+
+TEST_F(StartUp, WindowOpensInItsStartState)
+{
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("Tarnwick 2000"));
+    EXPECT_EQ(form->PageControl1->size(), QSize(471, 354));
+    EXPECT_EQ(form->PageControl1->currentWidget(), form->TabSheet2);
+    const QStringList tabs = {"Contact Info", "Site Info", "Search Engine", "Submit Now!", "Special Offers!"};
+    ASSERT_EQ(form->PageControl1->count(), tabs.size());
+    for (int i = 0; i < tabs.size(); ++i)
+        EXPECT_EQ(form->PageControl1->tabText(i), tabs[i]);
+    EXPECT_FALSE(form->windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_EQ(form->minimumSize(), form->maximumSize());
+
+    ExpectEmptyProfileAndNoTicks();
+    EXPECT_EQ(form->Country_ID->count(), 239);
+    EXPECT_EQ(form->Country->count(), 239);
+    for (TComboBox *box : Choices()) {
+        EXPECT_TRUE(box->Text().isEmpty()) << box->objectName().toStdString();
+        EXPECT_EQ(box->ItemIndex(), -1) << box->objectName().toStdString();
+        EXPECT_GT(box->count(), 0) << box->objectName().toStdString();
+        EXPECT_FALSE(box->isVisibleTo(form.get())) << box->objectName().toStdString();
+    }
+    EXPECT_FALSE(form->Label19->isVisibleTo(form.get()));
+    EXPECT_FALSE(form->Label20->isVisibleTo(form.get()));
+    EXPECT_FALSE(form->Label46->isVisibleTo(form.get()));
+    EXPECT_TRUE(AllDeal_Code.isEmpty());
+
+    EXPECT_FALSE(form->Save1->isEnabled());
+    EXPECT_TRUE(form->SaveAs1->isEnabled());
+    EXPECT_TRUE(form->SpeedButton1->isEnabled());
+    EXPECT_FALSE(form->SpeedButton2->isEnabled());
+    EXPECT_FALSE(form->SpeedButton5->isEnabled());
+    EXPECT_EQ(form->Label18->text(), QStringLiteral("none"));
+    EXPECT_EQ(form->Label37->text(), QStringLiteral("00"));
+    EXPECT_EQ(form->Label36->text(), QStringLiteral(": 00"));
+    EXPECT_EQ(form->Label33->text(), QStringLiteral(": 00 "));
+    EXPECT_EQ(form->Label44->text(), QStringLiteral("0 %"));
+    EXPECT_EQ(form->ProgressBar1->value(), 0);
+
+    ASSERT_NE(form->Timer1, nullptr);
+    EXPECT_TRUE(form->Timer1->isActive());
+    EXPECT_EQ(form->Timer1->interval(), 1000);
+    EXPECT_FALSE(::Run.Running);
+    EXPECT_EQ(::Run.Queue_Pos, 1);
+    EXPECT_EQ(Project_File, QString());
+    EXPECT_EQ(Start_Dir, QDir::currentPath());
+    // The catalogue is built once at start-up, every flag clear.
+    EXPECT_EQ(Engines[1].Name, QStringLiteral("Altavista"));
+    EXPECT_TRUE(Engines[32].SubmitURL.startsWith(QStringLiteral("http://")));
+}
+
+TEST_F(StartUp, NewEmptiesTheProfileUnticksEveryEngineAndClearsTheMark)
+{
+    for (QLineEdit *e : Edits())
+        QTest::keyClicks(e, QStringLiteral("x"));
+    QTest::keyClicks(form->KeyWords, QStringLiteral("pots"));
+    form->Country_ID->SetText(QStringLiteral("UK"));
+    for (int n : {1, 17, 32}) {
+        form->EngineBox(n)->setChecked(true);
+        Engines[n].Selected = true;
+    }
+    Project_File = QStringLiteral("/tmp/old.twk");
+    form->setWindowTitle(QStringLiteral("Tarnwick 2000 - old.twk"));
+    ASSERT_TRUE(form->Save1->isEnabled());
+
+    form->New1->trigger();
+
+    ExpectEmptyProfileAndNoTicks();
+    EXPECT_FALSE(form->Save1->isEnabled());
+    EXPECT_TRUE(Project_File.isEmpty());
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("Tarnwick 2000"));
+}
+
+TEST_F(StartUp, NewKeepsChoicesCodesPageAndStartDir)
+{
+    form->PageControl1->setCurrentWidget(form->TabSheet3);
+    form->Excite_Lang->SetItemIndex(3);  // "French "
+    form->AllDeal_Cat->SetItemIndex(7);
+    AllDeal_Code = QStringLiteral("12");
+    const QString startDir = Start_Dir;
+
+    form->New1->trigger();
+
+    EXPECT_EQ(form->Excite_Lang->Text(), QStringLiteral("French "));
+    EXPECT_EQ(form->AllDeal_Cat->ItemIndex(), 7);
+    EXPECT_EQ(AllDeal_Code, QStringLiteral("12"));
+    EXPECT_EQ(form->PageControl1->currentWidget(), form->TabSheet3);
+    EXPECT_EQ(Start_Dir, startDir);
+
+    // Ticking Excite afterwards shows the choice made before.
+    QTest::mouseClick(form->CheckBox3, Qt::LeftButton, {}, QPoint(7, 8));
+    EXPECT_TRUE(form->Excite_Lang->isVisible());
+    EXPECT_EQ(form->Excite_Lang->Text(), QStringLiteral("French "));
+}
+
+TEST_F(StartUp, NewOnAnUntouchedProjectChangesNothingAndSubmitThenQueuesNothing)
+{
+    form->New1->trigger();
+    EXPECT_FALSE(form->Save1->isEnabled());
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("Tarnwick 2000"));
+
+    form->SpeedButton1->click();
+    EXPECT_EQ(::Run.Queue_Count, 0);
+    EXPECT_FALSE(::Run.Running);
+    EXPECT_TRUE(form->SpeedButton1->isEnabled());
+    EXPECT_FALSE(form->SpeedButton5->isEnabled());
+    EXPECT_EQ(form->Label18->text(), QStringLiteral("none"));
+}
+
+TEST_F(StartUp, ExitClosesTheWindowWithoutAskingAndWritesNothing)
+{
+    QTest::keyClicks(form->Company, QStringLiteral("unsaved"));
+    form->Exit1->trigger();
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_TRUE(errors.empty());
+}
+
+}  // namespace
