@@ -12,9 +12,8 @@
 
 int main(int argc, char **argv)
 {
-    // The browser view shares its GL context with the window; this must be
-    // said before the application object exists.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    // Nothing of the browser engine here: its module is loaded by the first
+    // "Submit" (platform/BrowserEngine.h).
     Application app(argc, argv);
     ApplyAppStyle(app);
     app.setWindowIcon(Artwork::ProgramIcon());

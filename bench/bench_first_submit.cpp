@@ -1,6 +1,8 @@
-// What the first "Submit" costs for making the browser engine, against a later
-// "Submit" in the same process, and the process's memory before and after.
-// Each figure is one press: the engine is made only once per process.
+// What the first "Submit" costs for loading the browser engine's module and
+// making the view, against a later "Submit" in the same process, and the
+// process's memory before and after. Each figure is one press: the engine is
+// loaded only once per process. The program's module must sit beside this
+// benchmark (the build puts it there).
 
 #include <benchmark/benchmark.h>
 
@@ -48,15 +50,24 @@ TForm1 *TheForm()
     return form;
 }
 
-// The press itself: how long the window is held up.
+// The press itself: how long the window is held up. "page_ms" is the time
+// from the press until the page has loaded (the bar at 100 %; the address is
+// a closed local port, so the page is the engine's error page).
 void BM_Submit(benchmark::State &state)
 {
     TForm1 *form = TheForm();
     Wait(200);
+    form->ProgressBar1->setValue(0);
+    form->Label44->setText(QStringLiteral("0 %"));
     const double before = RssKiB();
+    QElapsedTimer clock;
+    clock.start();
     for (auto _ : state)
         form->SpeedButton1Click();
-    // Let the engine start its processes and load the page before measuring.
+    while (form->Label44->text() != QLatin1String("100 %") && clock.elapsed() < 20000)
+        Wait(2);
+    state.counters["page_ms"] = double(clock.elapsed());
+    // Let the engine settle before measuring.
     Wait(3000);
     state.counters["rss_before_MiB"] = before / 1024;
     state.counters["rss_after_MiB"] = RssKiB() / 1024;
@@ -72,7 +83,6 @@ int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     Application app(argc, argv);
     ApplyAppStyle(app);
     // Nothing leaves the machine: every engine is sent to a closed local port.
@@ -80,5 +90,7 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    // The engine must go before the application object.
+    delete TheForm();
     return 0;
 }

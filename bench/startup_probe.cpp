@@ -13,7 +13,6 @@
 int main(int argc, char **argv)
 {
     const bool bare = argc > 1 && std::strcmp(argv[1], "bare") == 0;
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     Application app(argc, argv);
     ApplyAppStyle(app);
 

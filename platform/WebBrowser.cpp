@@ -1,11 +1,9 @@
 #include "platform/WebBrowser.h"
 
-#include <QVBoxLayout>
-#include <QWebEngineLoadingInfo>
-#include <QWebEnginePage>
-#include <QWebEngineSettings>
-#include <QWebEngineView>
+#include <QWidget>
 #include <algorithm>
+
+#include "platform/BrowserEngine.h"
 
 QUrl AddressToUrl(const QString &address)
 {
@@ -22,24 +20,19 @@ QString Comparable(const QUrl &url)
     QUrl u = url;
     if (u.path().isEmpty())
         u.setPath(QStringLiteral("/"));
-    return u.toString(QUrl::FullyDecoded);
+    return u.toString();
 }
 }
 
 WebEngineBrowser::WebEngineBrowser(QWidget *place, QObject *parent) : QObject(parent), place_(place) {}
 
+WebEngineBrowser::~WebEngineBrowser() = default;
+
 void WebEngineBrowser::MakeView()
 {
-    view_ = new QWebEngineView(place_);
-    // The control fetches the page and what the page asks for, nothing else.
-    view_->settings()->setAttribute(QWebEngineSettings::AutoLoadIconsForPage, false);
-    auto *layout = new QVBoxLayout(place_);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(view_);
-    connect(view_->page(), &QWebEnginePage::loadingChanged, this, &WebEngineBrowser::LoadingChanged);
-    connect(view_->page(), &QWebEnginePage::loadProgress, this, &WebEngineBrowser::LoadProgress);
-    place_->setFocusProxy(view_);
-    view_->show();
+    view_ = LoadBrowserEngine().MakeView(place_);
+    view_->OnLoading = [this](bool started, const QUrl &url) { LoadingChanged(started, url); };
+    view_->OnProgress = [this](int progress) { LoadProgress(progress); };
 }
 
 void WebEngineBrowser::Navigate(const QString &address)
@@ -58,13 +51,13 @@ void WebEngineBrowser::Navigate(const QString &address)
     // an address given while a page loads joins that load, and the load's one
     // end report then stands for ours.
     joined_ = pageLoading_;
-    view_->load(requested_);
+    view_->Load(requested_);
 }
 
 void WebEngineBrowser::Stop()
 {
     if (view_)
-        view_->stop();
+        view_->Stop();
     // The stopped load reports its end later, perhaps after the next Navigate;
     // that report must not end the next load's busy time.
     busy_ = false;
@@ -81,21 +74,21 @@ bool WebEngineBrowser::Earlier(const QUrl &url) const
     return u != Comparable(requested_) && std::find(earlier_.begin(), earlier_.end(), u) != earlier_.end();
 }
 
-void WebEngineBrowser::LoadingChanged(const QWebEngineLoadingInfo &info)
+void WebEngineBrowser::LoadingChanged(bool started, const QUrl &url)
 {
     // Reports arrive some milliseconds after the fact, so a report about an
     // earlier address may still come in after our Navigate; it is told apart
     // by its address.
-    if (info.status() == QWebEngineLoadingInfo::LoadStartedStatus) {
+    if (started) {
         pageLoading_ = true;
         stopped_ = false;
-        if (busy_ && !started_ && !Earlier(info.url()))
+        if (busy_ && !started_ && !Earlier(url))
             started_ = true;
         return;
     }
     // Succeeded, failed (an unreachable host fails at once) or stopped.
     pageLoading_ = false;
-    if (busy_ && (started_ || (joined_ && !Earlier(info.url())))) {
+    if (busy_ && (started_ || (joined_ && !Earlier(url)))) {
         busy_ = false;
         started_ = false;
     }

@@ -6,10 +6,10 @@
 #include <QUrl>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
-class QWebEngineLoadingInfo;
-class QWebEngineView;
+class BrowserEngineView;
 class QWidget;
 
 // The browser control as the submit run uses it, and nothing more.
@@ -34,31 +34,30 @@ public:
 // the fixed pieces go as %20.
 QUrl AddressToUrl(const QString &address);
 
-// The browser control over Qt WebEngine. The engine is heavy, so the view is
-// made inside its place only when the first address is loaded; until then the
-// place stays an empty widget.
+// The browser control over Qt WebEngine. The engine is heavy, so its module
+// is loaded and the view made inside its place only when the first address
+// is loaded; until then the place stays an empty widget. A module that cannot
+// be loaded fails that Navigate with an Exception, and the next tries again.
 class WebEngineBrowser : public QObject, public WebBrowser
 {
     Q_OBJECT
 
 public:
     explicit WebEngineBrowser(QWidget *place, QObject *parent = nullptr);
+    ~WebEngineBrowser() override;
 
     void Navigate(const QString &address) override;
     void Stop() override;
     bool Busy() const override { return busy_; }
 
-    // The view, once made (null before the first Navigate).
-    QWebEngineView *View() const { return view_; }
-
 private:
     void MakeView();
-    void LoadingChanged(const QWebEngineLoadingInfo &info);
+    void LoadingChanged(bool started, const QUrl &url);
     void LoadProgress(int progress);
     bool Earlier(const QUrl &url) const;
 
     QPointer<QWidget> place_;
-    QWebEngineView *view_ = nullptr;
+    std::unique_ptr<BrowserEngineView> view_;
     bool busy_ = false;
     bool started_ = false;      // the start of our latest load has been seen
     bool joined_ = false;       // our latest load joined one in progress

@@ -3,7 +3,6 @@
 
 #include <QRegularExpression>
 #include <QTest>
-#include <QWebEngineView>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -11,6 +10,7 @@
 #include "common/LocalHttpServer.h"
 #include "engines/Catalogue.h"
 #include "forms/Unit1.h"
+#include "platform/BrowserEngine.h"
 #include "platform/ErrorBox.h"
 
 namespace {
@@ -50,6 +50,14 @@ protected:
     {
         return QTest::qWaitFor([this] { return !::Run.Running && form->Label18->text() == "none"; }, ms);
     }
+    // The browser engine's views inside the browser's place.
+    int Views() const
+    {
+        int count = 0;
+        for (QWidget *child : form->WebBrowser1->findChildren<QWidget *>())
+            count += child->inherits("QWebEngineView") ? 1 : 0;
+        return count;
+    }
     void ExpectIdle()
     {
         EXPECT_EQ(form->Label18->text(), "none");
@@ -85,13 +93,13 @@ TEST_F(SubmitNowPage, SubmitLoadsEveryTickedEngineInOrderAndReturnsToIdle)
     QStringList shownWhileLoading;
     server.onRequest = [&](const QString &) { shownWhileLoading << form->Label18->text(); };
 
-    EXPECT_TRUE(form->WebBrowser1->findChildren<QWebEngineView *>().isEmpty());  // not made at start-up
+    EXPECT_EQ(Views(), 0);  // not made at start-up
     Click(form->SpeedButton1);
     EXPECT_EQ(form->Label18->text(), "Lycos");
     EXPECT_FALSE(form->SpeedButton1->isEnabled());
     EXPECT_TRUE(form->SpeedButton5->isEnabled());
     EXPECT_TRUE(form->SpeedButton2->isEnabled());
-    EXPECT_EQ(form->WebBrowser1->findChildren<QWebEngineView *>().size(), 1);
+    EXPECT_EQ(Views(), 1);
 
     ASSERT_TRUE(WaitIdle(40000)) << form->Label18->text().toStdString();
     ExpectIdle();
@@ -148,11 +156,35 @@ TEST_F(SubmitNowPage, NextAndStopButtons)
     EXPECT_TRUE(errors.isEmpty());
 }
 
+// Without the browser engine "Submit" ends at the error box; "Stop" ends the
+// run, and a later "Submit" loads the page once the engine is there.
+TEST_F(SubmitNowPage, MissingBrowserEngineGoesToTheErrorBox)
+{
+    Tick(1);
+    SetBrowserEngineModule(QStringLiteral("no_such_engine.so"));
+    Click(form->SpeedButton1);
+    SetBrowserEngineModule({});
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_TRUE(errors[0].startsWith("Unable to load the browser engine ")) << errors[0].toStdString();
+    EXPECT_EQ(Views(), 0);
+    EXPECT_FALSE(::Run.Running);
+    EXPECT_TRUE(form->SpeedButton5->isEnabled());
+
+    Click(form->SpeedButton5);
+    ExpectIdle();
+    Click(form->SpeedButton1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.requestLines.size() == 1; }, 15000));
+    EXPECT_TRUE(server.requestLines[0].startsWith("GET /cgi-bin/newurl?ad=1&q= "));
+    EXPECT_EQ(Views(), 1);
+    EXPECT_EQ(errors.size(), 1);
+    ASSERT_TRUE(WaitIdle(15000));
+}
+
 TEST_F(SubmitNowPage, SubmitWithNoEngineTickedChangesNothing)
 {
     Click(form->SpeedButton1);
     ExpectIdle();
-    EXPECT_TRUE(form->WebBrowser1->findChildren<QWebEngineView *>().isEmpty());
+    EXPECT_EQ(Views(), 0);
     QTest::qWait(300);
     EXPECT_TRUE(server.requestLines.isEmpty());
 }

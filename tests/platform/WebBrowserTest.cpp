@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QTest>
-#include <QWebEngineView>
 #include <QWidget>
 
+#include <cstdio>
+#include <cstdlib>
+
 #include "common/LocalHttpServer.h"
+#include "platform/BrowserEngine.h"
+#include "platform/ErrorBox.h"
 #include "platform/WebBrowser.h"
 
 namespace {
@@ -66,6 +71,16 @@ protected:
     {
         return QTest::qWaitFor([&] { return server.requestLines.size() >= count; }, ms);
     }
+    // The engine's view inside the place, once made (the test knows the
+    // engine only by name, like the program).
+    QWidget *View() const
+    {
+        for (QWidget *child : place.findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+            if (child->inherits("QWebEngineView"))
+                return child;
+        return nullptr;
+    }
+    QUrl ShownUrl() const { return View()->property("url").toUrl(); }
 
     LocalHttpServer server;
     QWidget place;
@@ -75,13 +90,12 @@ protected:
 
 TEST_F(WebEngineBrowserTest, MakesTheViewOnlyAtTheFirstLoadInsideItsPlace)
 {
-    EXPECT_EQ(browser.View(), nullptr);
     EXPECT_TRUE(place.findChildren<QWidget *>().isEmpty());
     browser.Navigate(Address("/first"));
-    ASSERT_NE(browser.View(), nullptr);
-    EXPECT_EQ(browser.View()->parentWidget(), &place);
+    ASSERT_NE(View(), nullptr);
     ASSERT_TRUE(WaitIdle());
-    EXPECT_EQ(browser.View()->geometry(), QRect(0, 0, 417, 195));
+    EXPECT_EQ(View()->geometry(), QRect(0, 0, 417, 195));
+    EXPECT_EQ(ShownUrl().path(), "/first");
 }
 
 TEST_F(WebEngineBrowserTest, BusyFromNavigateUntilThePageHasLoaded)
@@ -93,7 +107,7 @@ TEST_F(WebEngineBrowserTest, BusyFromNavigateUntilThePageHasLoaded)
     // One plain GET, exactly as built: no favicon request, nothing decoded.
     QTest::qWait(300);
     EXPECT_EQ(server.requestLines, QStringList{"GET /add?x=%26%23%25&n=Jo%20Ann&d=a%0D%0Ab HTTP/1.1"});
-    EXPECT_EQ(browser.View()->page()->url().toEncoded().toStdString(),
+    EXPECT_EQ(ShownUrl().toEncoded().toStdString(),
               Address("/add?x=%26%23%25&n=Jo%20Ann&d=a%0D%0Ab").toStdString());
     // Progress carries a position out of 100, and reaches the end.
     ASSERT_FALSE(progress.empty());
@@ -164,7 +178,7 @@ TEST_F(WebEngineBrowserTest, QuickSuccessionEndsWithTheLastAddressLoaded)
     browser.Navigate(Address("/last"));
     ASSERT_TRUE(WaitIdle());
     EXPECT_EQ(server.requestLines.back(), "GET /last HTTP/1.1");
-    EXPECT_EQ(browser.View()->page()->url().path(), "/last");
+    EXPECT_EQ(ShownUrl().path(), "/last");
 }
 
 TEST_F(WebEngineBrowserTest, StopLeavesTheProgressWhereTheLoadGotTo)
@@ -188,7 +202,62 @@ TEST_F(WebEngineBrowserTest, StopBeforeAnyLoadDoesNothing)
 {
     browser.Stop();
     EXPECT_FALSE(browser.Busy());
-    EXPECT_EQ(browser.View(), nullptr);
+    EXPECT_EQ(View(), nullptr);
+}
+
+TEST_F(WebEngineBrowserTest, MissingEngineModuleFailsTheLoadWithAClearMessageUntilItIsThere)
+{
+    SetBrowserEngineModule(QStringLiteral("no_such_engine.so"));
+    try {
+        browser.Navigate(Address("/first"));
+        ADD_FAILURE() << "no exception";
+    } catch (const Exception &e) {
+        EXPECT_TRUE(e.Message.startsWith("Unable to load the browser engine ")) << e.Message.toStdString();
+        EXPECT_TRUE(e.Message.contains("no_such_engine.so")) << e.Message.toStdString();
+    }
+    SetBrowserEngineModule({});
+    EXPECT_FALSE(browser.Busy());
+    EXPECT_TRUE(place.findChildren<QWidget *>().isEmpty());
+    EXPECT_TRUE(server.requestLines.isEmpty());
+
+    // The next load tries again.
+    browser.Navigate(Address("/again"));
+    EXPECT_TRUE(browser.Busy());
+    ASSERT_TRUE(WaitIdle());
+    EXPECT_EQ(server.requestLines, QStringList{"GET /again HTTP/1.1"});
+}
+
+// The engine's libraries come into the process only with the first page.
+// Checked in a fresh process: the other tests here have loaded the engine
+// long before.
+bool EngineInProcess()
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("libQt6WebEngineCore");
+}
+
+TEST(WebEngineModuleDeathTest, EngineLibrariesComeOnlyWithTheFirstPage)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            auto fail = [](const char *why) {
+                std::fputs(why, stderr);
+                std::_Exit(1);
+            };
+            if (EngineInProcess())
+                fail("engine loaded at start-up");
+            QWidget place;
+            WebEngineBrowser browser(&place);
+            browser.Stop();
+            if (EngineInProcess())
+                fail("engine loaded before the first page");
+            browser.Navigate(QStringLiteral("http://127.0.0.1:9/"));
+            if (!EngineInProcess())
+                fail("engine not loaded by the first page");
+            std::_Exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace
