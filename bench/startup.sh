@@ -5,7 +5,7 @@ set -euo pipefail
 probe="$1/bench/startup_probe"
 runs="${2:-20}"
 export QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}"
-for mode in bare tarnwick; do
+for mode in bare bare-menu tarnwick; do
   "$probe" "$mode" >/dev/null 2>&1  # warm the file cache
   start=$(date +%s%N)
   for _ in $(seq "$runs"); do "$probe" "$mode" >/dev/null 2>&1; done

@@ -1,16 +1,34 @@
 #include "forms/Controls.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
+#include <QCompleter>
+#include <QPointer>
 #include <QScrollBar>
 #include <QTextDocument>
 
+namespace {
+// A line edit that already has a completer keeps it when it joins a combo box,
+// which otherwise builds one of its own for every box. The profile's boxes
+// want none, so they all borrow this one for a moment and then drop it.
+QCompleter *Borrowed()
+{
+    static QPointer<QCompleter> completer;
+    if (!completer)
+        completer = new QCompleter(qApp);
+    return completer;
+}
+}
+
 TComboBox::TComboBox(QWidget *parent) : QComboBox(parent)
 {
-    setEditable(true);
-    setInsertPolicy(QComboBox::NoInsert);
-    setMaxVisibleItems(8);
+    auto *edit = new QLineEdit(this);
+    edit->setCompleter(Borrowed());
+    setLineEdit(edit);  // makes the box editable
     // Typed text stays as typed: no completion from the list.
     setCompleter(nullptr);
+    setInsertPolicy(QComboBox::NoInsert);
+    setMaxVisibleItems(8);
     setCurrentIndex(-1);
     connect(this, &QComboBox::activated, this, [this](int index) {
         itemIndex_ = index;
