@@ -24,6 +24,9 @@ int main(int argc, char **argv)
         // Secondary windows: created hidden after the main window.
         Form2 = new TForm2;
         Form3 = new TForm3;
+        // Closing the main window ends the program, even while one of these shows.
+        Form2->setAttribute(Qt::WA_QuitOnClose, false);
+        Form3->setAttribute(Qt::WA_QuitOnClose, false);
 
         const QRect desk = form1->screen()->availableGeometry();
         form1->move(desk.center() - QPoint(form1->width() / 2, form1->height() / 2));

@@ -3,6 +3,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCompleter>
+#include <QKeyEvent>
 #include <QPointer>
 #include <QScrollBar>
 #include <QTextDocument>
@@ -28,8 +29,26 @@ TComboBox::TComboBox(QWidget *parent) : QComboBox(parent)
     // Typed text stays as typed: no completion from the list.
     setCompleter(nullptr);
     setInsertPolicy(QComboBox::NoInsert);
+    // Enter on a typed text that equals an item would choose that item; a
+    // typed text is never a choice, so Enter does nothing here.
+    installEventFilter(this);
+    edit->installEventFilter(this);
     setMaxVisibleItems(8);
     setCurrentIndex(-1);
+    // Filling an empty box makes Qt choose its first item; nothing is chosen
+    // until the user picks one, so the list opens on no item and the arrow
+    // keys start from the top.
+    connect(model(), &QAbstractItemModel::rowsAboutToBeInserted, this, [this] {
+        if (count() == 0)
+            textBeforeFill_ = lineEdit()->text();
+    });
+    connect(model(), &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex &, int first, int last) {
+        if (first != 0 || last + 1 != count() || itemIndex_ >= 0)
+            return;
+        const QSignalBlocker block(this);
+        setCurrentIndex(-1);
+        setEditText(textBeforeFill_);
+    });
     connect(this, &QComboBox::activated, this, [this](int index) {
         itemIndex_ = index;
         emit Change();
@@ -39,6 +58,16 @@ TComboBox::TComboBox(QWidget *parent) : QComboBox(parent)
         itemIndex_ = -1;
         emit Change();
     });
+}
+
+bool TComboBox::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress && !view()->isVisible()) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter)
+            return true;
+    }
+    return QComboBox::eventFilter(watched, event);
 }
 
 void TComboBox::SetText(const QString &text)

@@ -30,9 +30,13 @@ public:
 signals:
     void Change();
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     int itemIndex_ = -1;
     bool fromCode_ = false;
+    QString textBeforeFill_;
 };
 
 // Multi-line edit whose text holds CR LF between its lines, as the profile,

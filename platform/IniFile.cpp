@@ -101,6 +101,13 @@ bool HasNonAscii(QStringView s)
     return false;
 }
 
+bool IsUtf8(QByteArrayView bytes)
+{
+    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    const QString text = utf8(bytes);
+    return !utf8.hasError();
+}
+
 }  // namespace
 
 IniFile::IniFile(const QString &fileName) : fileName_(fileName) {}
@@ -237,6 +244,20 @@ QString IniFile::ReadString(const QString &section, const QString &key, const QS
     return CutToCharacters(line.text.sliced(line.valueStart), MaxValueLength);
 }
 
+QString IniFile::ReadWholeString(const QString &section, const QString &key, const QString &defaultValue) const
+{
+    const qsizetype i = FindKey(section, key);
+    if (i < 0)
+        return defaultValue;
+    const Line &line = lines_[i];
+    return line.text.sliced(line.valueStart);
+}
+
+QString IniFile::CutValue(const QString &text)
+{
+    return CutToCharacters(text, MaxValueLength);
+}
+
 int32_t IniFile::ReadInteger(const QString &section, const QString &key, int32_t defaultValue) const
 {
     const qsizetype i = FindKey(section, key);
@@ -336,7 +357,14 @@ void IniFile::UpdateFile()
         if (readAsUtf8_ && !foreignUtf8)
             foreignUtf8 = HasNonAscii(QStringView(line.text).first(line.ours));
     }
-    const QByteArray bytes = !foreignUtf8 && FitsWindows1252(text) ? EncodeWindows1252(text) : text.toUtf8();
+    QByteArray bytes;
+    if (!foreignUtf8 && FitsWindows1252(text))
+        bytes = EncodeWindows1252(text);
+    // Windows-1252 bytes that form valid UTF-8 (the two characters of C3 A9)
+    // would read back as one other character; such a text goes as UTF-8 (plain
+    // ASCII is the same in both).
+    if (bytes.isEmpty() || IsUtf8(bytes))
+        bytes = text.toUtf8();
 
     QSaveFile file(fileName_);
     if (!file.open(QIODevice::WriteOnly))

@@ -22,8 +22,8 @@
 // Encoding: a file that is valid UTF-8 is read as UTF-8, any other as
 // Windows-1252 (files of the original program). A file is written in
 // Windows-1252 when every character fits, so plain project files keep the
-// original's bytes; otherwise, or when lines that we did not write hold
-// UTF-8 text, in UTF-8.
+// original's bytes; otherwise, when lines that we did not write hold UTF-8
+// text, or when the Windows-1252 bytes would read back as UTF-8, in UTF-8.
 class IniFile
 {
 public:
@@ -39,6 +39,10 @@ public:
     // The key's value, cut to MaxValueLength characters; the default when the
     // file, the section or the key is missing.
     QString ReadString(const QString &section, const QString &key, const QString &defaultValue) const;
+    // The same, uncut: for a value stored in a longer form than it stands for.
+    QString ReadWholeString(const QString &section, const QString &key, const QString &defaultValue) const;
+    // The first MaxValueLength characters of a text (a surrogate pair stays whole).
+    static QString CutValue(const QString &text);
 
     // The key's value as a signed 32-bit number: decimal digits or a
     // hexadecimal form ("$1F", "0x1F"), with an optional sign and blanks

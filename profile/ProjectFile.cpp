@@ -62,10 +62,11 @@ void WriteText(IniFile &ini, ProjectText field, const QString &text)
 QString ReadText(const IniFile &ini, ProjectText field)
 {
     const ProjectKey key = KeyOf(field);
-    const QString stored = ini.ReadString(key.Section, key.Key, QString());
+    // The 2047-character limit counts the text, not its longer escaped form,
+    // so a multi-line text within the limit comes back whole.
     if (ini.ReadString(key.Section, QString(key.Key) + EscapedSuffix, QString()) == QLatin1String("1"))
-        return UnescapeLineBreaks(stored);
-    return stored;
+        return IniFile::CutValue(UnescapeLineBreaks(ini.ReadWholeString(key.Section, key.Key, QString())));
+    return ini.ReadString(key.Section, key.Key, QString());
 }
 
 }  // namespace

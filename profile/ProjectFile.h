@@ -7,7 +7,8 @@
 
 // The project file (*.twk): 12 sections with 61 keys in an INI file. The 32
 // tick values come first, then the texts below; this is the order in which
-// they are written and read. FORMAT.md describes the file for its users.
+// they are written and read. README.md ("Project file format") describes the
+// file for its users.
 
 // The 29 texts of a project: the 16 profile fields ([User Info]), the ten
 // choice boxes whose text is stored, and the three category codes.
@@ -58,7 +59,7 @@ struct ProjectSink
 {
     // The low 16 bits of the key's number; 0 when missing or no number.
     std::function<void(int engine, uint16_t value)> Tick;
-    // The text; empty when missing. At most 2047 characters of the stored form.
+    // The text; empty when missing. At most its first 2047 characters.
     std::function<void(ProjectText, const QString &)> Text;
 };
 

@@ -3,6 +3,8 @@
 #include <QImageReader>
 #include <QMovie>
 #include <QRegularExpression>
+#include <QApplication>
+#include <QMouseEvent>
 #include <QTest>
 #include <QUrlQuery>
 
@@ -71,6 +73,28 @@ TEST_F(OutsideLinks, BannerOpensItsAddressInEveryFrame)
             EXPECT_EQ(opened.size(), 1u) << banner->objectName().toStdString() << " frame " << frame;
         }
     }
+}
+
+TEST_F(OutsideLinks, ADoubleClickOpensTheLinkOnceAndARightClickNot)
+{
+    form1->PageControl1->setCurrentWidget(form1->TabSheet5);
+    // What the window system sends for a double-click.
+    QWidget *link = form1->Label32;
+    const QPointF at(5, 5);
+    const auto send = [&](QEvent::Type type, Qt::MouseButtons held) {
+        QMouseEvent event(type, at, link->mapToGlobal(at), Qt::LeftButton, held, Qt::NoModifier);
+        QApplication::sendEvent(link, &event);
+    };
+    opened.clear();
+    send(QEvent::MouseButtonPress, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, Qt::NoButton);
+    send(QEvent::MouseButtonDblClick, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, Qt::NoButton);
+    EXPECT_EQ(opened.size(), 1u);
+
+    opened.clear();
+    QTest::mouseClick(form1->Label32, Qt::RightButton);
+    EXPECT_TRUE(opened.empty());
 }
 
 // Each address keeps the form the linked services expect; the hosts are

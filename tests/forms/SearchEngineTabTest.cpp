@@ -639,6 +639,18 @@ TEST_F(SearchEngineTab, TypingOverAChosenItemKeepsTheCode)
     EXPECT_TRUE(MSN_Code.isEmpty());
 }
 
+TEST_F(SearchEngineTab, EnterOnATypedItemTextChoosesNothing)
+{
+    Click(21);
+    form->AllDeal_Cat->setFocus();
+    QTest::keyClicks(form->AllDeal_Cat->lineEdit(), QStringLiteral("Regional"));
+    QTest::keyClick(form->AllDeal_Cat->lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(form->AllDeal_Cat->ItemIndex(), -1);
+    EXPECT_EQ(form->AllDeal_Cat->Text(), QStringLiteral("Regional"));
+    EXPECT_TRUE(AllDeal_Code.isEmpty());
+    EXPECT_EQ(form->AllDeal_Cat->count(), 12);
+}
+
 TEST_F(SearchEngineTab, TypedTextIsNotCompletedFromTheList)
 {
     Click(3);

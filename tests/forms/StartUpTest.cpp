@@ -116,6 +116,21 @@ TEST_F(StartUp, WindowOpensInItsStartState)
     EXPECT_TRUE(Engines[32].SubmitURL.startsWith(QStringLiteral("http://")));
 }
 
+TEST_F(StartUp, CountryBoxesStartWithNoItemChosen)
+{
+    // The list opens on no item, and the first Down picks the first item.
+    for (TComboBox *box : {form->Country_ID, form->Country}) {
+        SCOPED_TRACE(box->objectName().toStdString());
+        EXPECT_EQ(box->currentIndex(), -1);
+        box->lineEdit()->setFocus();
+        QTest::keyClick(box->lineEdit(), Qt::Key_Down);
+        EXPECT_EQ(box->Text(), box->itemText(0));
+        EXPECT_EQ(box->ItemIndex(), 0);
+    }
+    EXPECT_EQ(form->Country_ID->Text(), QStringLiteral("00"));
+    EXPECT_EQ(form->Country->Text(), QStringLiteral("United States"));
+}
+
 TEST_F(StartUp, NewEmptiesTheProfileUnticksEveryEngineAndClearsTheMark)
 {
     for (QLineEdit *e : Edits())

@@ -123,7 +123,8 @@ TEST_F(SubmitNowPage, SubmitLoadsEveryTickedEngineInOrderAndReturnsToIdle)
     EXPECT_EQ(Full_Name, QStringLiteral("Zo\u00eb O'Neil"));
     EXPECT_EQ(form->Label37->text(), "00");
     EXPECT_EQ(form->Label36->text(), ": 00");
-    EXPECT_TRUE(QRegularExpression("^: 0[0-9]$").match(form->Label33->text()).hasMatch()) << form->Label33->text().toStdString();
+    // How many seconds the run took depends on the browser engine's speed.
+    EXPECT_TRUE(QRegularExpression("^: [0-5][0-9]$").match(form->Label33->text()).hasMatch()) << form->Label33->text().toStdString();
     EXPECT_EQ(form->ProgressBar1->value(), 100);
     EXPECT_EQ(form->Label44->text(), "100 %");
     EXPECT_TRUE(errors.isEmpty());

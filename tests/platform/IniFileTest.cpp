@@ -251,6 +251,8 @@ TEST_F(IniFileTest, EncodingKeepsEveryCharacterAndTheOriginalsBytes)
     } cases[] = {
         {"fits Windows-1252: written in it", "", QString::fromUtf8("Café €"), "[S]\r\nK=Caf\xE9 \x80\r\n"},
         {"does not fit: UTF-8", "", QString::fromUtf8("日本 é"), "[S]\r\nK=\xE6\x97\xA5\xE6\x9C\xAC \xC3\xA9\r\n"},
+        {"its bytes would read as UTF-8: UTF-8", "", QString::fromUtf8("Ã© ï»¿"),
+         "[S]\r\nK=\xC3\x83\xC2\xA9 \xC3\xAF\xC2\xBB\xC2\xBF\r\n"},
         {"original's file keeps its bytes", "; caf\xE9 \x81\x8D\x8F\x90\x9D\r\n[S]\r\nK=x\r\n", QString::fromUtf8("é"),
          "; caf\xE9 \x81\x8D\x8F\x90\x9D\r\n[S]\r\nK=\xE9\r\n"},
         {"original's file turns UTF-8 for a new character", "; caf\xE9\r\n[S]\r\nK=x\r\n", QString::fromUtf8("日"),

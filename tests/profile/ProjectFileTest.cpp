@@ -157,9 +157,25 @@ TEST_F(ProjectFileTest, EscapedFormToleratesHandEdits)
 {
     EXPECT_EQ(UnescapeLineBreaks("a\\tb\\"), "a\\tb\\");
     EXPECT_EQ(UnescapeLineBreaks("\\\\\\n\\"), "\\\n\\");
-    // A value cut at 2047 characters in the middle of an escape keeps its "\".
+}
+
+// The 2047-character limit counts the text, not its longer escaped form.
+TEST_F(ProjectFileTest, MultiLineTextsKeepTheirFirst2047Characters)
+{
+    QString lines;  // 2047 characters, one third of them line ends
+    while (lines.size() < 2046)
+        lines += QStringLiteral("kw\r\n");
+    lines = lines.left(2046) + QLatin1Char('\\');
+    ASSERT_EQ(lines.size(), 2047);
+    const QString longer = lines + QStringLiteral("\r\nmore");
+    for (const QString &text : {lines, longer}) {
+        Values v;
+        v.texts[int(ProjectText::KeyWords)] = text;
+        WriteProject(Path(), SourceOf(v));
+        EXPECT_EQ(Read(Path()).texts[int(ProjectText::KeyWords)], lines) << text.size();
+    }
     Put(Path(), "[User Info]\r\nTitle=" + QByteArray(2046, 'x') + "\\n\r\nTitle.Escaped=1\r\n");
-    EXPECT_EQ(Read(Path()).texts[int(ProjectText::Title)], QString(2046, 'x') + "\\");
+    EXPECT_EQ(Read(Path()).texts[int(ProjectText::Title)], QString(2046, 'x') + "\n");
 }
 
 TEST_F(ProjectFileTest, ReadTakesTheLow16BitsOfATick)
