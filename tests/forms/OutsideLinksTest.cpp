@@ -149,12 +149,16 @@ TEST_F(SpecialOffers, BannersAreTheirAnimationsAndTheContestBannerIsStill)
         ASSERT_TRUE(movie.isValid());
         EXPECT_EQ(movie.frameCount(), b.Frames);
         EXPECT_EQ(movie.loopCount(), -1);  // endless
+        // QMovie takes its own decoding time off the delay it reports, so
+        // the delays stored in the file are read with the image reader.
+        QImageReader frames(b.File);
         for (int frame = 0; frame < b.Frames; ++frame) {
             SCOPED_TRACE(frame);
             ASSERT_TRUE(movie.jumpToFrame(frame));
             EXPECT_EQ(movie.currentImage().size(), QSize(125, 125));
-            EXPECT_GE(movie.nextFrameDelay(), b.MinDelay);
-            EXPECT_LE(movie.nextFrameDelay(), b.MaxDelay);
+            ASSERT_FALSE(frames.read().isNull());
+            EXPECT_GE(frames.nextImageDelay(), b.MinDelay);
+            EXPECT_LE(frames.nextImageDelay(), b.MaxDelay);
         }
     }
 
