@@ -16,37 +16,20 @@
 #include <memory>
 #include <vector>
 
-#include "forms/Unit1.h"
-#include "platform/ErrorBox.h"
+#include "MainWindow.h"
 
 namespace {
 
 // A point on the tick itself, inside the clickable part of any box.
 const QPoint OnTick(7, 8);
 
-class SearchEngineTab : public ::testing::Test
+class SearchEngineTab : public MainWindow
 {
 protected:
     void SetUp() override
     {
-        SetErrorBoxHandler([this](const QString &text) { errors.push_back(text); });
-        AllDeal_Code.clear();
-        MSN_Code.clear();
-        whatUseek_Code.clear();
-        form = std::make_unique<TForm1>();
-        form->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+        MainWindow::SetUp();
         form->PageControl1->setCurrentWidget(form->TabSheet3);
-    }
-
-    void TearDown() override
-    {
-        EXPECT_TRUE(errors.empty()) << errors.front().toStdString();
-        form.reset();
-        SetErrorBoxHandler({});
-        AllDeal_Code.clear();
-        MSN_Code.clear();
-        whatUseek_Code.clear();
     }
 
     QCheckBox *Box(int n) const { return form->EngineBox(n); }
@@ -97,9 +80,6 @@ protected:
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(item).center());
         ASSERT_EQ(box->ItemIndex(), index);
     }
-
-    std::unique_ptr<TForm1> form;
-    std::vector<QString> errors;
 };
 
 // ---- The category panel -------------------------------------------------------

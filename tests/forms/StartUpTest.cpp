@@ -8,33 +8,13 @@
 
 #include <memory>
 
-#include "forms/Unit1.h"
-#include "platform/ErrorBox.h"
+#include "MainWindow.h"
 
 namespace {
 
-class StartUp : public ::testing::Test
+class StartUp : public MainWindow
 {
 protected:
-    void SetUp() override
-    {
-        SetErrorBoxHandler([this](const QString &text) { errors.push_back(text); });
-        AllDeal_Code.clear();
-        MSN_Code.clear();
-        whatUseek_Code.clear();
-        form = std::make_unique<TForm1>();
-        form->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
-    }
-
-    void TearDown() override
-    {
-        EXPECT_TRUE(errors.empty()) << errors.front().toStdString();
-        form.reset();
-        SetErrorBoxHandler({});
-        AllDeal_Code.clear();
-    }
-
     std::vector<QLineEdit *> Edits() const
     {
         return {form->Company, form->Email, form->First_Name, form->Last_Name, form->Street, form->City,
@@ -61,9 +41,6 @@ protected:
             EXPECT_FALSE(Engines[n].Selected) << n;
         }
     }
-
-    std::unique_ptr<TForm1> form;
-    std::vector<QString> errors;
 };
 
 TEST_F(StartUp, WindowOpensInItsStartState)
