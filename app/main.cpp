@@ -1,10 +1,8 @@
 // Tarnwick: announces one website to search engines and web directories.
 
-#include <QGuiApplication>
-#include <QScreen>
-
 #include "forms/AppStyle.h"
 #include "forms/Artwork.h"
+#include "forms/Desktop.h"
 #include "forms/Unit1.h"
 #include "forms/Unit2.h"
 #include "forms/Unit3.h"
@@ -28,8 +26,7 @@ int main(int argc, char **argv)
         Form2->setAttribute(Qt::WA_QuitOnClose, false);
         Form3->setAttribute(Qt::WA_QuitOnClose, false);
 
-        const QRect desk = form1->screen()->availableGeometry();
-        form1->move(desk.center() - QPoint(form1->width() / 2, form1->height() / 2));
+        CentreOnDesktop(form1);
         form1->show();
         code = app.exec();
         delete Form3;

@@ -1,8 +1,8 @@
 #include "forms/Unit2.h"
 
 #include <QCloseEvent>
-#include <QScreen>
 
+#include "forms/Desktop.h"
 #include "forms/Unit1.h"
 
 TForm2 *Form2 = nullptr;
@@ -10,11 +10,13 @@ TForm2 *Form2 = nullptr;
 TForm2::TForm2(QWidget *parent) : QWidget(parent)
 {
     setupUi(this);
-    // Fixed size; system menu, close box and minimise, no maximise.
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+    // Fixed size; system menu, close box and minimise, no maximise. A dialog,
+    // since only for one does Qt tell the window manager which window it
+    // belongs to, and so keep it above the main window.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setFixedSize(size());
-    move(screen()->availableGeometry().center() - rect().center());
+    CentreOnDesktop(this);
 }
 
 TForm2::~TForm2()

@@ -2,9 +2,9 @@
 
 #include <QCloseEvent>
 #include <QGraphicsDropShadowEffect>
-#include <QScreen>
 
 #include "forms/Artwork.h"
+#include "forms/Desktop.h"
 #include "forms/Links.h"
 #include "forms/Unit1.h"
 #include "platform/Shell.h"
@@ -15,10 +15,11 @@ TForm3::TForm3(QWidget *parent) : QWidget(parent)
 {
     Artwork::Init();
     setupUi(this);
-    // Title bar only: no system menu, no close box, no minimise.
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    // Title bar only: no system menu, no close box, no minimise. A dialog, to
+    // stay above the main window (see TForm2).
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setFixedSize(size());
-    move(screen()->availableGeometry().center() - rect().center());
+    CentreOnDesktop(this);
 
     // The product name stands out of the face: a sharp shadow 2 pixels up and
     // to the right, in the colour of a button's highlight.

@@ -9,6 +9,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation fonts-dejavu-core
   xvfb xauth
+  # the windows under a window manager, looked at and clicked by the tests
+  openbox x11-utils xdotool
 )
 
 missing=()

@@ -1,7 +1,7 @@
 #pragma once
 
-// The three windows as start-up builds them: the main window shown, the
-// Country ID window and the About box created hidden. Outside links are
+// The three windows as start-up builds them: the main window shown centred,
+// the Country ID window and the About box created hidden. Outside links are
 // recorded instead of reaching the desktop.
 
 #include <QPointer>
@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "forms/Desktop.h"
 #include "forms/Unit1.h"
 #include "forms/Unit2.h"
 #include "forms/Unit3.h"
@@ -35,6 +36,7 @@ protected:
         form3 = std::make_unique<TForm3>();
         Form2 = form2.get();
         Form3 = form3.get();
+        CentreOnDesktop(form1.get());
         form1->show();
     }
 

@@ -1,0 +1,317 @@
+// The windows as a desktop shows them: on an X server (Xvfb) under a window
+// manager (openbox). What is checked is what the X server and the window
+// manager hold, read with xprop and xwininfo: the properties Qt writes, the
+// frames, the stacking order after a real click made with xdotool.
+//
+// The test run is offscreen, so each test here starts this program again on
+// an X server of its own, with only itself selected; there it finds the
+// "xcb" platform and does its work. A missing tool is a failure, not a skip:
+// scripts/deps.sh installs them.
+
+#include <QGuiApplication>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTest>
+
+#include <algorithm>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "AllWindows.h"
+
+namespace {
+
+bool OnX11()
+{
+    return QGuiApplication::platformName() == QLatin1String("xcb");
+}
+
+// Runs a tool to its end and gives what it printed.
+QString Tool(const QString &program, const QStringList &args)
+{
+    QProcess p;
+    p.start(program, args);
+    if (!p.waitForStarted(5000)) {
+        ADD_FAILURE() << program.toStdString() << " is missing: scripts/deps.sh installs it";
+        return {};
+    }
+    p.waitForFinished(10000);
+    return QString::fromLocal8Bit(p.readAllStandardOutput());
+}
+
+QString Hex(qulonglong id)
+{
+    return QStringLiteral("0x%1").arg(id, 0, 16);
+}
+
+// The numbers of one property (xprop prints them after "=" or "#"); none
+// when the window does not have it.
+std::vector<qulonglong> Property(const QString &window, const char *name)
+{
+    const QStringList where = window.isEmpty() ? QStringList{"-root"} : QStringList{"-id", window};
+    const QString out = Tool(QStringLiteral("xprop"), where + QStringList{QLatin1String(name)});
+    std::vector<qulonglong> values;
+    const qsizetype start = out.indexOf(QRegularExpression(QStringLiteral("[=#]")));
+    if (out.contains(QLatin1String("not found")) || start < 0)
+        return values;
+    const QRegularExpression number(QStringLiteral("\\b(0x[0-9a-fA-F]+|[0-9]+)\\b"));
+    for (const QRegularExpressionMatch &m : number.globalMatch(out.mid(start)))
+        values.push_back(m.captured(1).toULongLong(nullptr, 0));
+    return values;
+}
+
+// The window's frame on the screen, as the window manager drew it.
+std::optional<QRect> Frame(WId window)
+{
+    const std::vector<qulonglong> extents = Property(Hex(window), "_NET_FRAME_EXTENTS");  // left, right, top, bottom
+    const QString info = Tool(QStringLiteral("xwininfo"), {QStringLiteral("-id"), Hex(window)});
+    if (extents.size() != 4 || !info.contains(QLatin1String("IsViewable")))
+        return std::nullopt;
+    const auto field = [&info](const char *name) {
+        return QRegularExpression(QStringLiteral("%1:\\s*(-?\\d+)").arg(QLatin1String(name))).match(info).captured(1).toInt();
+    };
+    const QRect client(field("Absolute upper-left X"), field("Absolute upper-left Y"), field("Width"), field("Height"));
+    return client.adjusted(-int(extents[0]), -int(extents[2]), int(extents[1]), int(extents[3]));
+}
+
+// Off-centre distance of the frame on the desktop's work area, in pixels.
+std::optional<QPointF> OffCentre(WId window)
+{
+    const std::optional<QRect> frame = Frame(window);
+    const std::vector<qulonglong> work = Property(QString(), "_NET_WORKAREA");
+    if (!frame || work.size() < 4)
+        return std::nullopt;
+    const QPointF centred(work[0] + (double(work[2]) - frame->width()) / 2,
+                          work[1] + (double(work[3]) - frame->height()) / 2);
+    return QPointF(frame->left(), frame->top()) - centred;
+}
+
+// Stacking order of the managed windows, bottom to top.
+std::vector<qulonglong> Stacking()
+{
+    return Property(QString(), "_NET_CLIENT_LIST_STACKING");
+}
+
+int StackPlace(WId window)
+{
+    const std::vector<qulonglong> order = Stacking();
+    return int(std::find(order.begin(), order.end(), qulonglong(window)) - order.begin());
+}
+
+qulonglong ActiveWindow()
+{
+    const std::vector<qulonglong> active = Property(QString(), "_NET_ACTIVE_WINDOW");
+    return active.size() == 1 ? active[0] : 0;
+}
+
+// A real click: the X server moves its pointer and presses, so the window
+// manager sees it as it sees the user's.
+void ClickOnScreen(QPoint at)
+{
+    Tool(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()),
+                                     QStringLiteral("click"), QStringLiteral("1")});
+}
+
+class UnderWindowManager : public AllWindows
+{
+protected:
+    void SetUp() override
+    {
+        if (!OnX11()) {
+            RunOnOwnXServer();
+            return;
+        }
+        StartWindowManager();
+        AllWindows::SetUp();
+        ASSERT_TRUE(QTest::qWaitFor([this] { return Frame(form1->winId()).has_value(); }, 15000));
+    }
+
+    void TearDown() override
+    {
+        if (!OnX11())
+            return;
+        AllWindows::TearDown();
+        wm.terminate();
+        wm.waitForFinished(5000);
+    }
+
+    // False in the offscreen run, where the test has run on its own X server
+    // by now; the test then ends.
+    bool OnTheDesktop() const { return OnX11(); }
+
+    // Shows a secondary window as the user does and waits until it is framed.
+    QWidget *Open(bool countryId)
+    {
+        if (countryId) {
+            form1->PageControl1->setCurrentWidget(form1->TabSheet2);
+            QTest::mouseClick(form1->SpeedButton6, Qt::LeftButton);
+        } else {
+            form1->About1->trigger();
+        }
+        QWidget *window = countryId ? static_cast<QWidget *>(form2.get()) : form3.get();
+        EXPECT_TRUE(QTest::qWaitFor([window] { return Frame(window->winId()).has_value(); }, 15000));
+        return window;
+    }
+
+private:
+    void StartWindowManager()
+    {
+        wm.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
+        ASSERT_TRUE(wm.waitForStarted(5000)) << "openbox is missing: scripts/deps.sh installs it";
+        // The manager's check window names itself once it is at work.
+        const auto ready = [] {
+            const std::vector<qulonglong> check = Property(QString(), "_NET_SUPPORTING_WM_CHECK");
+            return check.size() == 1 && Property(Hex(check[0]), "_NET_SUPPORTING_WM_CHECK") == check;
+        };
+        ASSERT_TRUE(QTest::qWaitFor(ready, 10000)) << "openbox did not take the screen";
+        // A window shown while openbox is still starting may be lost to it:
+        // a probe window is shown until openbox frames one.
+        bool framed = false;
+        for (int attempt = 0; attempt < 10 && !framed; ++attempt) {
+            QWidget probe;
+            probe.resize(40, 40);
+            probe.show();
+            framed = QTest::qWaitFor([&probe] { return Frame(probe.winId()).has_value(); }, 1000);
+        }
+        ASSERT_TRUE(framed) << "openbox frames no window";
+    }
+
+    void RunOnOwnXServer()
+    {
+        const ::testing::TestInfo *test = ::testing::UnitTest::GetInstance()->current_test_info();
+        const QString name = QStringLiteral("%1.%2").arg(QLatin1String(test->test_suite_name()), QLatin1String(test->name()));
+
+        // Xvfb picks a free display and writes its number once it is ready.
+        QProcess xvfb;
+        xvfb.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                                            QStringLiteral("0"), QStringLiteral("1024x768x24"), QStringLiteral("-nolisten"),
+                                            QStringLiteral("tcp")});
+        ASSERT_TRUE(xvfb.waitForStarted(5000)) << "Xvfb is missing: scripts/deps.sh installs it";
+        QByteArray display;
+        while (!display.endsWith('\n') && xvfb.waitForReadyRead(10000))
+            display += xvfb.readAllStandardOutput();
+        ASSERT_FALSE(display.trimmed().isEmpty()) << "Xvfb did not start";
+
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("DISPLAY"), QStringLiteral(":") + QString::fromLatin1(display.trimmed()));
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        child.setProcessEnvironment(env);
+        child.setProcessChannelMode(QProcess::MergedChannels);
+        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=") + name});
+        const bool finished = child.waitForFinished(120000);
+        const std::string out = child.readAll().toStdString();
+        xvfb.terminate();
+        xvfb.waitForFinished(5000);
+
+        if (!finished || child.exitCode() != 0 || out.find("[  PASSED  ] 1 test.") == std::string::npos)
+            ADD_FAILURE() << "on its own X server:\n" << out;
+    }
+
+    QProcess wm;
+};
+
+TEST_F(UnderWindowManager, EachWindowsFrameIsCentredOnTheDesktopWhenFirstShown)
+{
+    if (!OnTheDesktop())
+        return;
+    const struct
+    {
+        const char *name;
+        std::function<QWidget *()> show;
+    } windows[] = {
+        {"main window", [this] { return static_cast<QWidget *>(form1.get()); }},
+        {"Country ID", [this] { return Open(true); }},
+        {"About", [this] { return Open(false); }},
+    };
+    for (const auto &w : windows) {
+        SCOPED_TRACE(w.name);
+        QWidget *window = w.show();
+        const auto centred = [window] {
+            const std::optional<QPointF> off = OffCentre(window->winId());
+            return off && qAbs(off->x()) <= 1 && qAbs(off->y()) <= 1;
+        };
+        const bool settled = QTest::qWaitFor(centred, 10000);
+        const std::optional<QPointF> off = OffCentre(window->winId());
+        ASSERT_TRUE(off.has_value());
+        EXPECT_LE(qAbs(off->x()), 1.0) << "frame " << Frame(window->winId())->x() << " across";
+        EXPECT_LE(qAbs(off->y()), 1.0) << "frame " << Frame(window->winId())->y() << " down";
+        EXPECT_TRUE(settled);
+        if (window != form1.get())
+            QTest::mouseClick(window == form2.get() ? form2->SpeedButton1 : form3->SpeedButton1, Qt::LeftButton);
+    }
+}
+
+TEST_F(UnderWindowManager, SecondaryWindowsStayAboveTheMainWindowWhenItIsClicked)
+{
+    if (!OnTheDesktop())
+        return;
+    for (bool countryId : {true, false}) {
+        SCOPED_TRACE(countryId ? "Country ID" : "About");
+        QWidget *window = Open(countryId);
+        ASSERT_FALSE(form1->isEnabled());
+
+        // Qt tells the window manager whose window it is.
+        EXPECT_EQ(Property(Hex(window->winId()), "WM_TRANSIENT_FOR"), std::vector<qulonglong>{form1->winId()});
+
+        // A click on the greyed main window, beside the secondary window, once
+        // the secondary window has the focus it was shown with.
+        ASSERT_TRUE(QTest::qWaitFor([window] { return ActiveWindow() == window->winId(); }, 10000));
+        QTest::qWait(100);
+        const std::optional<QRect> main = Frame(form1->winId());
+        ASSERT_TRUE(main.has_value());
+        ClickOnScreen(main->bottomLeft() + QPoint(12, -12));
+        ASSERT_TRUE(QTest::qWaitFor([this] { return ActiveWindow() == form1->winId(); }, 10000))
+            << "the window manager did not take the click";
+        QTest::qWait(200);
+        EXPECT_GT(StackPlace(window->winId()), StackPlace(form1->winId())) << "stacking, bottom to top: "
+                                                                        << ::testing::PrintToString(Stacking());
+
+        QTest::mouseClick(countryId ? form2->SpeedButton1 : form3->SpeedButton1, Qt::LeftButton);
+        EXPECT_TRUE(form1->isEnabled());
+    }
+}
+
+// The buttons each title bar asks for, in the hints Qt writes for the window
+// manager (_MOTIF_WM_HINTS: flags, functions, decorations).
+TEST_F(UnderWindowManager, TitleBarsAskForTheirOwnButtons)
+{
+    if (!OnTheDesktop())
+        return;
+    enum : qulonglong { HasFunctions = 1, HasDecorations = 2 };
+    enum : qulonglong { FuncAll = 1, FuncMinimize = 8, FuncMaximize = 16, FuncClose = 32 };
+    enum : qulonglong { DecorAll = 1, DecorMenu = 16, DecorMinimize = 32, DecorMaximize = 64 };
+    const struct
+    {
+        const char *name;
+        std::function<QWidget *()> show;
+        bool menuMinimiseClose;
+    } windows[] = {
+        {"main window", [this] { return static_cast<QWidget *>(form1.get()); }, true},
+        {"Country ID", [this] { return Open(true); }, true},
+        {"About", [this] { return Open(false); }, false},
+    };
+    for (const auto &w : windows) {
+        SCOPED_TRACE(w.name);
+        QWidget *window = w.show();
+        const std::vector<qulonglong> hints = Property(Hex(window->winId()), "_MOTIF_WM_HINTS");
+        ASSERT_GE(hints.size(), 3u);
+        const qulonglong flags = hints[0], functions = hints[1], decorations = hints[2];
+        ASSERT_TRUE(flags & HasFunctions);
+        EXPECT_FALSE(functions & (FuncAll | FuncMaximize));
+        EXPECT_EQ(bool(functions & FuncMinimize), w.menuMinimiseClose);
+        EXPECT_EQ(bool(functions & FuncClose), w.menuMinimiseClose);
+        if (flags & HasDecorations) {
+            EXPECT_FALSE(decorations & (DecorAll | DecorMaximize));
+            EXPECT_EQ(bool(decorations & DecorMenu), w.menuMinimiseClose);
+            EXPECT_EQ(bool(decorations & DecorMinimize), w.menuMinimiseClose);
+        } else {
+            EXPECT_FALSE(w.menuMinimiseClose) << "no decorations asked for";
+        }
+        if (window != form1.get())
+            QTest::mouseClick(window == form2.get() ? form2->SpeedButton1 : form3->SpeedButton1, Qt::LeftButton);
+    }
+}
+
+}  // namespace
