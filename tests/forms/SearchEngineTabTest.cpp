@@ -290,10 +290,55 @@ TEST_F(SearchEngineTab, HintAndCaptionsReadAsStoredAndFit)
     EXPECT_EQ(Box(24)->text(), QStringLiteral("WhatsNew.com "));
     EXPECT_EQ(Box(32)->text(), QStringLiteral("Go.com"));
 
-    const QFontMetrics metrics(form->Label46->font());
-    for (const QString &line : form->Label46->text().split(QLatin1Char('\n')))
-        EXPECT_LE(metrics.horizontalAdvance(line.trimmed()), form->Label46->width()) << line.toStdString();
-    EXPECT_LE(form->Label46->geometry().right(), form->GroupBox1->width() - 2);
+    // 16 pixels inside the group box's left and top edges, 9 and 10 inside
+    // its right and bottom edges; the three lines unclipped there, in the
+    // window's font set no larger.
+    EXPECT_EQ(form->GroupBox1->geometry(), QRect(16, 244, 433, 65));
+    EXPECT_EQ(form->Label46->geometry(), QRect(16, 16, 408, 39));
+    EXPECT_LE(form->Label46->sizeHint().width(), 408);
+    EXPECT_LE(form->Label46->sizeHint().height(), 39);
+    const QFont hint = form->Label46->font();
+    EXPECT_EQ(hint.family(), form->font().family());
+    EXPECT_EQ(hint.pixelSize(), form->font().pixelSize());
+    EXPECT_LE(hint.letterSpacing(), 0);
+}
+
+// The pointer reaches the hint only across the group box's own surface: in
+// steps of 5 pixels, from any side and any starting offset, the hint is gone
+// by the time the pointer is over it.
+TEST_F(SearchEngineTab, TheHintHidesAtTheFirstMoveOverTheGroupBoxFromEverySide)
+{
+    const QRect box = form->GroupBox1->rect();
+    const QRect hint = form->Label46->geometry();
+    const struct
+    {
+        const char *side;
+        QPoint start;  // outside the group box, in its coordinates
+        QPoint step;
+    } sides[] = {
+        {"left", QPoint(-15, 35), QPoint(5, 0)},
+        {"right", QPoint(box.width() + 15, 35), QPoint(-5, 0)},
+        {"top", QPoint(200, -15), QPoint(0, 5)},
+        {"bottom", QPoint(200, box.height() + 15), QPoint(0, -5)},
+    };
+    for (const auto &side : sides) {
+        for (int offset = 0; offset < 5; ++offset) {
+            SCOPED_TRACE(std::string(side.side) + " offset " + std::to_string(offset));
+            QTest::mouseClick(form->Button2, Qt::LeftButton);
+            ASSERT_TRUE(form->Label46->isVisible());
+            QPoint at = side.start + side.step / 5 * offset;
+            PointAt(form->GroupBox1, at);
+            ASSERT_TRUE(form->Label46->isVisible()) << "the walk starts outside the group box";
+            // Walk until 10 pixels deep into the hint.
+            while (!hint.adjusted(10, 10, -10, -10).contains(at)) {
+                at += side.step;
+                QTest::mouseMove(form->GroupBox1, at);
+                if (box.contains(at) && !hint.contains(at))
+                    EXPECT_FALSE(form->Label46->isVisible()) << "over the group box at " << at.x() << "," << at.y();
+            }
+            EXPECT_FALSE(form->Label46->isVisible()) << "over the hint at " << at.x() << "," << at.y();
+        }
+    }
 }
 
 // ---- Ticking ------------------------------------------------------------------
