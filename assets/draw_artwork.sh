@@ -1,8 +1,9 @@
 #!/bin/sh
 # Draws the program's artwork: the icon (globe circled by two golden arrows,
-# held out on an open hand), the two animated banners of "Special Offers!"
-# and the still banner of "Submit Now!". Needs ImageMagick 6 and the DejaVu
-# fonts (fonts-dejavu-core). Run from anywhere; writes next to this script.
+# held out on an open hand) in its three images, the two animated banners of
+# "Special Offers!" and the still banner of "Submit Now!". Needs ImageMagick 6
+# and the DejaVu fonts (fonts-dejavu-core). Run from anywhere; writes next to
+# this script, the same bytes at every run.
 set -eu
 
 HERE=$(cd "$(dirname "$0")" && pwd)
@@ -88,13 +89,19 @@ convert -size 256x256 xc:none \
   "$WORK/front.png" -composite \
   "$WORK/icon256.png"
 
-icon_size() {  # pixels; no timestamps in the PNG, so a re-run gives the same bytes
-  convert "$WORK/icon256.png" -filter Lanczos -resize "${1}x$1" -strip \
-    -define png:exclude-chunks=date,time "PNG32:$HERE/tarnwick$1.png"
+# The three images of the icon: 32 x 32 and 16 x 16 in 16 colours, 32 x 32 in
+# 256 colours. Each pixel is either drawn or clear, as an icon's mask has it.
+icon_image() {  # pixels colours
+  convert "$WORK/icon256.png" -filter Lanczos -resize "${1}x$1" \
+    -channel A -threshold 50% +channel -background black -alpha background \
+    -dither None -colors "$2" -type PaletteAlpha "$WORK/icon$1-$2.png"
 }
-icon_size 32
-icon_size 16
-convert "$HERE/tarnwick32.png" "$HERE/tarnwick16.png" "$HERE/tarnwick.ico"
+icon_image 32 16
+icon_image 16 16
+icon_image 32 256
+# Held in this order, as 4, 4 and 8 bits a pixel; no timestamps go in.
+convert "$WORK/icon32-16.png" "$WORK/icon16-16.png" "$WORK/icon32-256.png" -type PaletteAlpha \
+  "$HERE/tarnwick.ico"
 
 # ------------------------------------------------- banner 1: the prize site
 # 125 x 125, four frames of one second, endless: the site's logo (a gold coin

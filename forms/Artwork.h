@@ -5,8 +5,10 @@
 
 // The pictures built into the program (assets/assets.qrc).
 namespace Artwork {
-inline const QString Icon32 = QStringLiteral(":/tarnwick32.png");
-inline const QString Icon16 = QStringLiteral(":/tarnwick16.png");
+// The program's icon: a globe circled by two golden arrows, held out on an
+// open hand. Three images: 32 x 32 in 16 colours, 16 x 16 in 16 colours and
+// 32 x 32 in 256 colours, in that order.
+inline const QString IconFile = QStringLiteral(":/tarnwick.ico");
 inline const QString OfferBanner = QStringLiteral(":/offer_banner.gif");          // banner 1
 inline const QString AffiliateBanner = QStringLiteral(":/affiliate_banner.gif");  // banner 2
 inline const QString ContestBanner = QStringLiteral(":/contest_banner.gif");      // "Submit Now!"
@@ -15,7 +17,7 @@ inline const QString ContestBanner = QStringLiteral(":/contest_banner.gif");    
 // registration the linker would otherwise drop; calling this keeps it.
 void Init();
 
-// The program's icon: a globe circled by two golden arrows, held out on an
-// open hand; 32 and 16 pixels.
+// The program's icon with all three images of IconFile; at 32 x 32 it shows
+// the one in 256 colours.
 QIcon ProgramIcon();
 }  // namespace Artwork

@@ -29,6 +29,7 @@ TForm3::TForm3(QWidget *parent) : QWidget(parent)
     shadow->setColor(palette().color(QPalette::Light));
     RxLabel1->setGraphicsEffect(shadow);
 
+    Image1->setPixmap(Artwork::ProgramIcon().pixmap(32, 32));
     Label3->setText(QString::fromLatin1(Mail_Address));
     Label4->setText(QString::fromLatin1(Homepage_URL) + QLatin1Char(' '));
 }

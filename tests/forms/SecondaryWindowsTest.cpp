@@ -14,6 +14,7 @@
 #include <functional>
 
 #include "AllWindows.h"
+#include "forms/Artwork.h"
 #include "forms/Links.h"
 
 namespace {
@@ -231,6 +232,7 @@ TEST_F(AllWindows, AboutBoxShowsNameVersionAndIcon)
     EXPECT_EQ(form3->Label4->text(), QStringLiteral("%1 ").arg(QLatin1String(Homepage_URL)));
     EXPECT_EQ(form3->Label3->text(), QLatin1String(Mail_Address));
     EXPECT_EQ(form3->Image1->pixmap().size(), QSize(32, 32));
+    EXPECT_EQ(form3->Image1->pixmap().toImage(), Artwork::ProgramIcon().pixmap(32, 32).toImage());
 }
 
 }  // namespace
