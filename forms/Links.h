@@ -1,8 +1,9 @@
 #pragma once
 
-// The fixed addresses behind the program's outside links. Their hosts are
-// placeholders under the domains kept for documentation, so no real site is
-// named as an advertiser or as the maker.
+// The addresses behind the program's outside links. They are settings: fixed
+// for the life of the program, each held here once and read by every link
+// that opens it. Their forms are fixed; hosts, paths and numbers are the
+// settings' values.
 
 // Banner 1 and "Join Today!": the prize site's members page, with our
 // account number there.

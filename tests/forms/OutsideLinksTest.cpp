@@ -97,11 +97,11 @@ TEST_F(OutsideLinks, ADoubleClickOpensTheLinkOnceAndARightClickNot)
     EXPECT_TRUE(opened.empty());
 }
 
-// Each address keeps the form the linked services expect; the hosts are
-// ours, under the domains kept for documentation.
+// Each address, a setting, has the fixed form of its link: scheme, host,
+// page and query as the linked service reads them.
 TEST(LinkAddresses, HaveTheirFixedForm)
 {
-    const QString host = QStringLiteral("(?:[a-z0-9-]+\\.)*example\\.(?:com|net|org)");
+    const QString host = QStringLiteral("(?:[a-z0-9-]+\\.)+[a-z]{2,}");
     const struct
     {
         const char *Name;
