@@ -105,6 +105,14 @@ public:  // the table of cases below reaches in from outside
 
     bool Mark() const { return form->Save1->isEnabled(); }
 
+    // Ticks Excite with the mouse, which shows its choices in the panel.
+    void ShowExcitesChoices()
+    {
+        form->PageControl1->setCurrentWidget(form->TabSheet3);
+        QTest::mouseClick(form->CheckBox3, Qt::LeftButton, {}, QPoint(7, 8));
+        ASSERT_TRUE(form->Excite_Cat->isVisible());
+    }
+
     QTemporaryDir dir;
     std::deque<std::optional<QString>> answers;
     std::vector<FileDialogRequest> asked;
@@ -193,13 +201,13 @@ TEST_F(FileMenu, WhatSetsAndClearsTheMark)
              QTest::mouseClick(t.form->CheckBox7, Qt::LeftButton, {}, QPoint(5, 5));
          },
          true},
-        {"Select All", false,
+        {"Unselect All with nothing ticked", false,
          [](FileMenu &t) {
              t.form->PageControl1->setCurrentWidget(t.form->TabSheet3);
              QTest::mouseClick(t.form->Button1, Qt::LeftButton);
          },
          true},
-        {"Unselect All with nothing ticked", false,
+        {"Select All", false,
          [](FileMenu &t) {
              t.form->PageControl1->setCurrentWidget(t.form->TabSheet3);
              QTest::mouseClick(t.form->Button2, Qt::LeftButton);
@@ -410,12 +418,14 @@ TEST_F(FileMenu, AFailedSaveAsKeepsTheOldCaptionAndTheNextSaveWritesTheNewPath)
     Answer(first);
     form->SaveAs1->trigger();
     Type("Zip", QStringLiteral("12345"));
+    ShowExcitesChoices();
     const QString target = Path(QStringLiteral("later/second.twk"));
 
     Answer(target);
     form->SaveAs1->trigger();
 
     EXPECT_EQ(errors, std::vector<std::string>{S(QStringLiteral("Unable to write to ") + target + QStringLiteral("."))});
+    EXPECT_TRUE(form->Excite_Cat->isVisible()) << "the command ended at the failed write";
     EXPECT_EQ(S(form->windowTitle()), "Tarnwick 2000 - first.twk");
     EXPECT_TRUE(Mark());
     EXPECT_EQ(S(Project_File), S(target));
@@ -440,10 +450,12 @@ TEST_F(FileMenu, AFailedSaveOfATitledProjectChangesNothing)
     form->SaveAs1->trigger();
     ASSERT_TRUE(QDir(Path(QStringLiteral("gone"))).removeRecursively());
     Type("Phone", QStringLiteral("555"));
+    ShowExcitesChoices();
 
     form->Save1->trigger();
 
     EXPECT_EQ(errors, std::vector<std::string>{S(QStringLiteral("Unable to write to ") + file + QStringLiteral("."))});
+    EXPECT_TRUE(form->Excite_Cat->isVisible()) << "the command ended at the failed write";
     EXPECT_EQ(S(Project_File), S(file));
     EXPECT_EQ(S(form->windowTitle()), "Tarnwick 2000 - site.twk");
     EXPECT_TRUE(Mark());

@@ -2,13 +2,17 @@
 
 #include <QDir>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 #include "MainWindow.h"
+#include "common/LocalHttpServer.h"
+#include "engines/Catalogue.h"
 
 namespace {
 
@@ -54,6 +58,11 @@ TEST_F(StartUp, WindowOpensInItsStartState)
         EXPECT_EQ(form->PageControl1->tabText(i), tabs[i]);
     EXPECT_FALSE(form->windowFlags() & Qt::WindowMaximizeButtonHint);
     EXPECT_EQ(form->minimumSize(), form->maximumSize());
+    // The client area below the menu bar is 471 x 354, and the tabs fill it.
+    const int menu = form->menuBar()->height();
+    EXPECT_EQ(form->size(), QSize(471, menu + 354));
+    EXPECT_EQ(QRect(form->PageControl1->mapTo(form.get(), QPoint(0, 0)), form->PageControl1->size()),
+              QRect(0, menu, 471, 354));
 
     ExpectEmptyProfileAndNoTicks();
     EXPECT_EQ(form->Country_ID->count(), 239);
@@ -108,26 +117,59 @@ TEST_F(StartUp, CountryBoxesStartWithNoItemChosen)
     EXPECT_EQ(form->Country->Text(), QStringLiteral("United States"));
 }
 
-TEST_F(StartUp, NewEmptiesTheProfileUnticksEveryEngineAndClearsTheMark)
+// Typed into every one of the 16 fields, with an engine's choices or the
+// select-all hint showing in the group box.
+TEST_F(StartUp, NewEmptiesTheProfileUnticksEveryEngineHidesThePanelAndClearsTheMark)
 {
-    for (QLineEdit *e : Edits())
-        QTest::keyClicks(e, QStringLiteral("x"));
-    QTest::keyClicks(form->KeyWords, QStringLiteral("pots"));
-    form->Country_ID->SetText(QStringLiteral("UK"));
-    for (int n : {1, 17, 32}) {
-        form->EngineBox(n)->setChecked(true);
-        Engines[n].Selected = true;
+    const struct
+    {
+        const char *shown;
+        std::function<void()> show;
+        QWidget *control;
+    } panels[] = {
+        {"Excite's choices", [this] { QTest::mouseClick(form->CheckBox3, Qt::LeftButton, {}, QPoint(7, 8)); },
+         form->Excite_Cat},
+        {"the select-all hint", [this] { QTest::mouseClick(form->Button2, Qt::LeftButton); }, form->Label46},
+    };
+    for (const auto &panel : panels) {
+        SCOPED_TRACE(panel.shown);
+        form->PageControl1->setCurrentWidget(form->TabSheet2);
+        for (QLineEdit *e : Edits()) {
+            form->PageControl1->setCurrentWidget(e->parentWidget());
+            QTest::keyClicks(e, QStringLiteral("x"));
+        }
+        form->PageControl1->setCurrentWidget(form->TabSheet2);
+        QTest::keyClicks(form->Country_ID->lineEdit(), QStringLiteral("UK"));
+        QTest::keyClicks(form->Country->lineEdit(), QStringLiteral("Chad"));
+        form->PageControl1->setCurrentWidget(form->TabSheet1);
+        QTest::keyClicks(form->KeyWords, QStringLiteral("pots"));
+        QTest::keyClicks(form->Description, QStringLiteral("Pots"));
+        QTest::keyClick(form->Description, Qt::Key_Return);
+        QTest::keyClicks(form->Description, QStringLiteral("and pans"));
+        form->PageControl1->setCurrentWidget(form->TabSheet3);
+        QTest::mouseClick(form->CheckBox32, Qt::LeftButton, {}, QPoint(7, 8));
+        panel.show();
+        ASSERT_TRUE(panel.control->isVisible());
+        for (QLineEdit *e : Edits())
+            ASSERT_EQ(e->text(), QStringLiteral("x")) << e->objectName().toStdString();
+        ASSERT_EQ(form->Country_ID->Text(), QStringLiteral("UK"));
+        ASSERT_EQ(form->Country->Text(), QStringLiteral("Chad"));
+        ASSERT_EQ(form->KeyWords->Text(), QStringLiteral("pots"));
+        ASSERT_EQ(form->Description->Text(), QStringLiteral("Pots\r\nand pans"));
+        Project_File = QStringLiteral("/tmp/old.twk");
+        form->setWindowTitle(QStringLiteral("Tarnwick 2000 - old.twk"));
+        ASSERT_TRUE(form->Save1->isEnabled());
+
+        form->New1->trigger();
+
+        ExpectEmptyProfileAndNoTicks();
+        EXPECT_FALSE(panel.control->isVisibleTo(form.get()));
+        for (QWidget *w : form->GroupBox1->findChildren<QWidget *>())
+            EXPECT_FALSE(w->isVisibleTo(form.get())) << w->objectName().toStdString();
+        EXPECT_FALSE(form->Save1->isEnabled());
+        EXPECT_TRUE(Project_File.isEmpty());
+        EXPECT_EQ(form->windowTitle(), QStringLiteral("Tarnwick 2000"));
     }
-    Project_File = QStringLiteral("/tmp/old.twk");
-    form->setWindowTitle(QStringLiteral("Tarnwick 2000 - old.twk"));
-    ASSERT_TRUE(form->Save1->isEnabled());
-
-    form->New1->trigger();
-
-    ExpectEmptyProfileAndNoTicks();
-    EXPECT_FALSE(form->Save1->isEnabled());
-    EXPECT_TRUE(Project_File.isEmpty());
-    EXPECT_EQ(form->windowTitle(), QStringLiteral("Tarnwick 2000"));
 }
 
 TEST_F(StartUp, NewKeepsChoicesCodesPageAndStartDir)
@@ -164,6 +206,40 @@ TEST_F(StartUp, NewOnAnUntouchedProjectChangesNothingAndSubmitThenQueuesNothing)
     EXPECT_TRUE(form->SpeedButton1->isEnabled());
     EXPECT_FALSE(form->SpeedButton5->isEnabled());
     EXPECT_EQ(form->Label18->text(), QStringLiteral("none"));
+}
+
+// The run goes on over the engines queued at "Submit", while the boxes show
+// none ticked. Its pages never answer, so it stays where the test puts it.
+TEST_F(StartUp, NewDuringARunLeavesTheRunGoing)
+{
+    LocalHttpServer server;
+    ASSERT_TRUE(server.Listening());
+    server.holdAll = true;
+    const HostOverride hosts(SameHostForAll(server.Host()));
+    form->PageControl1->setCurrentWidget(form->TabSheet3);
+    for (QCheckBox *box : {form->CheckBox1, form->CheckBox4})
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(7, 8));
+    form->PageControl1->setCurrentWidget(form->TabSheet4);
+    QTest::mouseClick(form->SpeedButton1, Qt::LeftButton);
+    ASSERT_TRUE(::Run.Running);
+    ASSERT_EQ(form->Label18->text(), QStringLiteral("Altavista"));
+
+    form->New1->trigger();
+
+    ExpectEmptyProfileAndNoTicks();
+    EXPECT_TRUE(::Run.Running);
+    EXPECT_EQ(form->Label18->text(), QStringLiteral("Altavista"));
+    EXPECT_FALSE(form->SpeedButton1->isEnabled());
+    EXPECT_TRUE(form->SpeedButton5->isEnabled());
+    EXPECT_TRUE(form->SpeedButton2->isEnabled());
+    EXPECT_EQ(::Run.Queue_Count, 2);
+
+    // "Next" goes on to Google, queued at "Submit" and unticked since.
+    QTest::mouseClick(form->SpeedButton2, Qt::LeftButton);
+    EXPECT_EQ(form->Label18->text(), QStringLiteral("Google"));
+    EXPECT_TRUE(::Run.Running);
+    QTest::mouseClick(form->SpeedButton5, Qt::LeftButton);
+    EXPECT_FALSE(::Run.Running);
 }
 
 TEST_F(StartUp, ExitClosesTheWindowWithoutAskingAndWritesNothing)
