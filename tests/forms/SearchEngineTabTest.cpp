@@ -16,6 +16,7 @@
 #include <memory>
 #include <vector>
 
+#include "HintWalks.h"
 #include "MainWindow.h"
 
 namespace {
@@ -310,33 +311,19 @@ TEST_F(SearchEngineTab, TheHintHidesAtTheFirstMoveOverTheGroupBoxFromEverySide)
 {
     const QRect box = form->GroupBox1->rect();
     const QRect hint = form->Label46->geometry();
-    const struct
-    {
-        const char *side;
-        QPoint start;  // outside the group box, in its coordinates
-        QPoint step;
-    } sides[] = {
-        {"left", QPoint(-15, 35), QPoint(5, 0)},
-        {"right", QPoint(box.width() + 15, 35), QPoint(-5, 0)},
-        {"top", QPoint(200, -15), QPoint(0, 5)},
-        {"bottom", QPoint(200, box.height() + 15), QPoint(0, -5)},
-    };
-    for (const auto &side : sides) {
-        for (int offset = 0; offset < 5; ++offset) {
-            SCOPED_TRACE(std::string(side.side) + " offset " + std::to_string(offset));
+    for (int offset = 0; offset < 5; ++offset) {
+        for (const HintWalk &walk : HintWalks(box, hint, offset)) {
+            SCOPED_TRACE(walk.name);
             QTest::mouseClick(form->Button2, Qt::LeftButton);
             ASSERT_TRUE(form->Label46->isVisible());
-            QPoint at = side.start + side.step / 5 * offset;
-            PointAt(form->GroupBox1, at);
+            PointAt(form->GroupBox1, walk.points.front());
             ASSERT_TRUE(form->Label46->isVisible()) << "the walk starts outside the group box";
-            // Walk until 10 pixels deep into the hint.
-            while (!hint.adjusted(10, 10, -10, -10).contains(at)) {
-                at += side.step;
+            for (const QPoint &at : walk.points) {
                 QTest::mouseMove(form->GroupBox1, at);
                 if (box.contains(at) && !hint.contains(at))
                     EXPECT_FALSE(form->Label46->isVisible()) << "over the group box at " << at.x() << "," << at.y();
             }
-            EXPECT_FALSE(form->Label46->isVisible()) << "over the hint at " << at.x() << "," << at.y();
+            EXPECT_FALSE(form->Label46->isVisible()) << "over the hint";
         }
     }
 }

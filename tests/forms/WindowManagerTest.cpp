@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "AllWindows.h"
+#include "HintWalks.h"
 
 namespace {
 
@@ -103,6 +104,21 @@ qulonglong ActiveWindow()
 {
     const std::vector<qulonglong> active = Property(QString(), "_NET_ACTIVE_WINDOW");
     return active.size() == 1 ? active[0] : 0;
+}
+
+// Moves the X server's pointer through the points, a few hundredths of a
+// second apart, while this program takes in each move as it comes.
+void PointerThrough(const std::vector<QPoint> &points)
+{
+    QStringList args;
+    for (const QPoint &at : points)
+        args << QStringLiteral("mousemove") << QString::number(at.x()) << QString::number(at.y())
+             << QStringLiteral("sleep") << QStringLiteral("0.04");
+    QProcess xdotool;
+    xdotool.start(QStringLiteral("xdotool"), args);
+    ASSERT_TRUE(xdotool.waitForStarted(5000)) << "xdotool is missing: scripts/deps.sh installs it";
+    ASSERT_TRUE(QTest::qWaitFor([&xdotool] { return xdotool.state() == QProcess::NotRunning; }, 20000));
+    QTest::qWait(100);
 }
 
 // A real click: the X server moves its pointer and presses, so the window
@@ -311,6 +327,27 @@ TEST_F(UnderWindowManager, TitleBarsAskForTheirOwnButtons)
         }
         if (window != form1.get())
             QTest::mouseClick(window == form2.get() ? form2->SpeedButton1 : form3->SpeedButton1, Qt::LeftButton);
+    }
+}
+
+// The real pointer, moved by the X server in steps of 5 pixels onto the hint
+// from each side of the group box.
+TEST_F(UnderWindowManager, TheHintHidesAsThePointerCrossesTheGroupBoxFromEverySide)
+{
+    if (!OnTheDesktop())
+        return;
+    form1->PageControl1->setCurrentWidget(form1->TabSheet3);
+    for (const HintWalk &walk : HintWalks(form1->GroupBox1->rect(), form1->Label46->geometry(), 0)) {
+        SCOPED_TRACE(walk.name);
+        QTest::mouseClick(form1->Button2, Qt::LeftButton);
+        ASSERT_TRUE(form1->Label46->isVisible());
+        std::vector<QPoint> onScreen;
+        for (const QPoint &at : walk.points)
+            onScreen.push_back(form1->GroupBox1->mapToGlobal(at));
+        PointerThrough({onScreen.front()});
+        ASSERT_TRUE(form1->Label46->isVisible()) << "the walk starts outside the group box";
+        PointerThrough(onScreen);
+        EXPECT_FALSE(form1->Label46->isVisible());
     }
 }
 
