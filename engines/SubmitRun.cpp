@@ -3,8 +3,6 @@
 #include "platform/TickCount.h"
 #include "platform/WebBrowser.h"
 
-#include <limits>
-
 namespace {
 // Elapsed milliseconds since a mark: modulo 2^32, right across the wrap.
 uint32_t Since(uint32_t mark)
@@ -137,10 +135,10 @@ void SubmitRun::ProgressChange(int32_t Progress, int32_t ProgressMax)
     if (Progress == -1)
         return;
     // 64 bits: Progress * 100 does not fit 32 for large counts. With no
-    // maximum, or a position out of the int range, the bar stays.
+    // maximum, or a position outside the bar's range, the bar stays.
     if (ProgressMax != 0) {
         const int64_t position = int64_t(Progress) * 100 / ProgressMax;
-        if (position >= std::numeric_limits<int>::min() && position <= std::numeric_limits<int>::max())
+        if (position >= 0 && position <= 100)
             view_.SetProgress(static_cast<int>(position));
     }
     view_.ShowPercent(QString::number(view_.Progress()) + QStringLiteral(" %"));

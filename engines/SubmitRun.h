@@ -21,7 +21,7 @@ public:
     virtual void EnableSubmit(bool enabled) = 0;
     virtual void EnableStop(bool enabled) = 0;
     virtual void EnableNext(bool enabled) = 0;
-    // The bar keeps its position when it does not take the one given.
+    // A position from 0 to 100 (the bar's range).
     virtual void SetProgress(int position) = 0;
     virtual int Progress() const = 0;
     virtual void ShowPercent(const QString &text) = 0;

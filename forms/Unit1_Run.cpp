@@ -21,7 +21,6 @@ public:
     void EnableSubmit(bool enabled) override { f_->SpeedButton1->setEnabled(enabled); }
     void EnableStop(bool enabled) override { f_->SpeedButton5->setEnabled(enabled); }
     void EnableNext(bool enabled) override { f_->SpeedButton2->setEnabled(enabled); }
-    // The bar refuses a position outside its range and stays where it was.
     void SetProgress(int position) override { f_->ProgressBar1->setValue(position); }
     int Progress() const override { return f_->ProgressBar1->value(); }
     void ShowPercent(const QString &text) override { f_->Label44->setText(text); }

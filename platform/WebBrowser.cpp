@@ -24,13 +24,16 @@ QString Comparable(const QUrl &url)
 }
 }
 
-WebEngineBrowser::WebEngineBrowser(QWidget *place, QObject *parent) : QObject(parent), place_(place) {}
+WebEngineBrowser::WebEngineBrowser(QWidget *place, QObject *parent, BrowserEngine *engine, int settleMs)
+    : QObject(parent), place_(place), engine_(engine), settleMs_(settleMs)
+{
+}
 
 WebEngineBrowser::~WebEngineBrowser() = default;
 
 void WebEngineBrowser::MakeView()
 {
-    view_ = LoadBrowserEngine().MakeView(place_);
+    view_ = (engine_ ? *engine_ : LoadBrowserEngine()).MakeView(place_);
     view_->OnLoading = [this](bool started, const QUrl &url) { LoadingChanged(started, url); };
     view_->OnProgress = [this](int progress) { LoadProgress(progress); };
 }
@@ -47,6 +50,8 @@ void WebEngineBrowser::Navigate(const QString &address)
     requested_ = AddressToUrl(address);
     busy_ = true;
     started_ = false;
+    settling_ = false;
+    startOwed_ = false;
     // The engine reports a start only when the page goes from idle to loading:
     // an address given while a page loads joins that load, and the load's one
     // end report then stands for ours.
@@ -58,14 +63,23 @@ void WebEngineBrowser::Stop()
 {
     if (view_)
         view_->Stop();
-    // The stopped load reports its end later, perhaps after the next Navigate;
-    // that report must not end the next load's busy time.
+    // A load stopped before its start was reported still reports that start,
+    // for the same address: it is no load of the page's own.
+    startOwed_ = busy_ && !started_ && !joined_;
     busy_ = false;
     started_ = false;
-    pageLoading_ = false;
+    settling_ = false;
+    // pageLoading_ stays as last reported: given the next address at once,
+    // the engine may report neither this load's end nor the next one's start,
+    // and the next load then joins this one.
     // The engine reports a stopped load as complete; the bar stays where the
     // load got to.
     stopped_ = true;
+}
+
+bool WebEngineBrowser::Busy() const
+{
+    return busy_ && !(settling_ && settle_.hasExpired());
 }
 
 bool WebEngineBrowser::Earlier(const QUrl &url) const
@@ -76,21 +90,34 @@ bool WebEngineBrowser::Earlier(const QUrl &url) const
 
 void WebEngineBrowser::LoadingChanged(bool started, const QUrl &url)
 {
-    // Reports arrive some milliseconds after the fact, so a report about an
+    // Reports arrive some milliseconds after the fact, so a start about an
     // earlier address may still come in after our Navigate; it is told apart
     // by its address.
     if (started) {
+        const bool owed = startOwed_ && Comparable(url) == Comparable(requested_);
+        startOwed_ = false;
+        if (owed)
+            return;
         pageLoading_ = true;
         stopped_ = false;
-        if (busy_ && !started_ && !Earlier(url))
-            started_ = true;
+        if (Earlier(url))
+            return;
+        // The start of our load, or of one the page started itself, even after
+        // our load had finished: the page is not done yet.
+        busy_ = true;
+        started_ = true;
+        settling_ = false;
         return;
     }
-    // Succeeded, failed (an unreachable host fails at once) or stopped.
+    // Succeeded, failed (an unreachable host fails at once) or stopped. The
+    // one end of a load that ours joined may name the address it replaced; an
+    // end that belongs to an earlier load only is followed at once by our
+    // load's start, within the settling time.
     pageLoading_ = false;
-    if (busy_ && (started_ || (joined_ && !Earlier(url)))) {
-        busy_ = false;
-        started_ = false;
+    startOwed_ = false;
+    if (busy_ && !settling_ && (started_ || joined_)) {
+        settling_ = true;
+        settle_.setRemainingTime(settleMs_);
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDeadlineTimer>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -9,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+class BrowserEngine;
 class BrowserEngineView;
 class QWidget;
 
@@ -22,7 +24,8 @@ public:
     virtual void Navigate(const QString &address) = 0;
     // Ends the load in progress, if any; the page stays as far as it got.
     virtual void Stop() = 0;
-    // True from Navigate until that load has finished, well or not.
+    // True from Navigate until the page has loaded, well or not, including
+    // loads the page starts by itself on the way.
     virtual bool Busy() const = 0;
 
     // Raised as a load progresses; a Progress of -1 carries no position.
@@ -38,17 +41,28 @@ QUrl AddressToUrl(const QString &address);
 // is loaded and the view made inside its place only when the first address
 // is loaded; until then the place stays an empty widget. A module that cannot
 // be loaded fails that Navigate with an Exception, and the next tries again.
+//
+// Busy covers every load of the view, also those the page starts itself
+// (script, meta refresh, redirect), and ends only with the finish of the
+// newest one. A page that moves on at once or by a short timer leaves the
+// engine idle for a moment between two loads, so a finish counts only once
+// the page has stayed idle for a while (settleMs).
 class WebEngineBrowser : public QObject, public WebBrowser
 {
     Q_OBJECT
 
 public:
-    explicit WebEngineBrowser(QWidget *place, QObject *parent = nullptr);
+    // Long enough for a page that moves on a second after it has loaded.
+    static constexpr int SettleMs = 1500;
+
+    // engine: the engine to load pages with (tests); null loads the module.
+    explicit WebEngineBrowser(QWidget *place, QObject *parent = nullptr, BrowserEngine *engine = nullptr,
+                              int settleMs = SettleMs);
     ~WebEngineBrowser() override;
 
     void Navigate(const QString &address) override;
     void Stop() override;
-    bool Busy() const override { return busy_; }
+    bool Busy() const override;
 
 private:
     void MakeView();
@@ -57,12 +71,17 @@ private:
     bool Earlier(const QUrl &url) const;
 
     QPointer<QWidget> place_;
+    BrowserEngine *engine_;
+    const int settleMs_;
     std::unique_ptr<BrowserEngineView> view_;
     bool busy_ = false;
-    bool started_ = false;      // the start of our latest load has been seen
+    bool started_ = false;      // the start of the newest load has been seen
     bool joined_ = false;       // our latest load joined one in progress
+    bool settling_ = false;     // the newest load has finished; settle_ runs
+    bool startOwed_ = false;    // a stopped load's start report is still to come
     bool pageLoading_ = false;  // as last reported by the engine
     bool stopped_ = false;      // Stop was called; no load has started since
+    QDeadlineTimer settle_;
     QUrl requested_;            // the latest address handed to the view
     std::vector<QString> earlier_;  // the addresses before it, newest last
 };

@@ -1,6 +1,10 @@
 #include "platform/webengine/WebEngineModule.h"
 
+#include <QAuthenticator>
+#include <QCoreApplication>
+#include <QFileDialog>
 #include <QLoggingCategory>
+#include <QMessageBox>
 #include <QPointer>
 #include <QQuickWindow>
 #include <QVBoxLayout>
@@ -11,21 +15,93 @@
 
 namespace {
 
+// A page never waits for the user: the run goes on while the page is shown,
+// and a page waiting for an answer would stop loading, keep the engine from
+// leaving it, and leave a window behind. Questions get at once the answer a
+// browser gives when it holds dialogs back (Cancel; leaving allowed), an
+// alert's text is shown beside the page without stopping it, and the file
+// chooser, which only the user's own click opens, goes away when the page is
+// left.
+class EnginePage final : public QWebEnginePage
+{
+public:
+    explicit EnginePage(QWidget *view) : QWebEnginePage(view), view_(view)
+    {
+        // Cancelled at once: the server's refusal is shown. Left unanswered,
+        // the engine would ask the server again and again with no name.
+        const auto cancel = [](const QUrl &, QAuthenticator *authenticator) { *authenticator = QAuthenticator(); };
+        connect(this, &QWebEnginePage::authenticationRequired, this, cancel);
+        connect(this, &QWebEnginePage::proxyAuthenticationRequired, this,
+                [cancel](const QUrl &url, QAuthenticator *authenticator, const QString &) { cancel(url, authenticator); });
+        // A certificate error needs nothing here: left alone, the engine
+        // refuses the certificate and the load ends as failed.
+    }
+
+    // The page is being left: its windows go.
+    void CloseDialogs()
+    {
+        if (alert_)
+            alert_->close();
+        if (fileDialog_)
+            fileDialog_->reject();
+    }
+
+protected:
+    void javaScriptAlert(const QUrl &, const QString &msg) override
+    {
+        if (!alert_) {
+            alert_ = new QMessageBox(QMessageBox::Information, QString(), QString(), QMessageBox::Ok, view_);
+            alert_->setWindowModality(Qt::NonModal);
+            alert_->setTextFormat(Qt::PlainText);
+            alert_->setAttribute(Qt::WA_DeleteOnClose);
+            // Typing in the main window goes on there.
+            alert_->setAttribute(Qt::WA_ShowWithoutActivating);
+        }
+        alert_->setWindowTitle(QStringLiteral("Javascript Alert - %1").arg(url().toString()));
+        alert_->setText(msg);
+        alert_->show();
+    }
+
+    bool javaScriptConfirm(const QUrl &, const QString &msg) override
+    {
+        // The engine asks whether to leave a page through this same call;
+        // leaving is what the run asked for.
+        return msg == QCoreApplication::translate("QWebEnginePage", "Are you sure you want to leave this page? "
+                                                                    "Changes that you made may not be saved.");
+    }
+
+    bool javaScriptPrompt(const QUrl &, const QString &, const QString &, QString *) override { return false; }
+
+    QStringList chooseFiles(FileSelectionMode mode, const QStringList &, const QStringList &) override
+    {
+        QFileDialog dialog(view_);
+        dialog.setFileMode(mode == FileSelectOpenMultiple ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
+        fileDialog_ = &dialog;
+        return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles() : QStringList();
+    }
+
+private:
+    QWidget *view_;
+    QPointer<QMessageBox> alert_;
+    QPointer<QFileDialog> fileDialog_;
+};
+
 class WebEngineView final : public QObject, public BrowserEngineView
 {
 public:
-    explicit WebEngineView(QWidget *place) : view_(new QWebEngineView(place))
+    explicit WebEngineView(QWidget *place) : view_(new QWebEngineView(place)), page_(new EnginePage(view_))
     {
+        view_->setPage(page_);
         // The control fetches the page and what the page asks for, nothing else.
         view_->settings()->setAttribute(QWebEngineSettings::AutoLoadIconsForPage, false);
         auto *layout = new QVBoxLayout(place);
         layout->setContentsMargins(0, 0, 0, 0);
         layout->addWidget(view_);
-        connect(view_->page(), &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo &info) {
+        connect(page_, &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo &info) {
             if (OnLoading)
                 OnLoading(info.status() == QWebEngineLoadingInfo::LoadStartedStatus, info.url());
         });
-        connect(view_->page(), &QWebEnginePage::loadProgress, this, [this](int progress) {
+        connect(page_, &QWebEnginePage::loadProgress, this, [this](int progress) {
             if (OnProgress)
                 OnProgress(progress);
         });
@@ -36,17 +112,22 @@ public:
     // The view belongs to its place and may go before this object.
     void Load(const QUrl &url) override
     {
+        if (page_)
+            page_->CloseDialogs();
         if (view_)
             view_->load(url);
     }
     void Stop() override
     {
+        if (page_)
+            page_->CloseDialogs();
         if (view_)
             view_->stop();
     }
 
 private:
     QPointer<QWebEngineView> view_;
+    QPointer<EnginePage> page_;
 };
 
 QLoggingCategory::CategoryFilter previousFilter = nullptr;

@@ -1,34 +1,64 @@
 #pragma once
 
+#include <QElapsedTimer>
+#include <QHash>
 #include <QHostAddress>
 #include <QPointer>
+#include <QSslCertificate>
+#include <QSslConfiguration>
+#include <QSslKey>
+#include <QSslServer>
 #include <QStringList>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
 
 #include <functional>
+#include <memory>
 
 // A small HTTP server on 127.0.0.1 for tests that load pages for real. It
 // records every request line as it arrives and answers each request with a
-// short page; requests whose path contains "/slow", or every request while
-// holdAll is set, are answered only after slowMs milliseconds (or never, with
-// slowMs < 0).
+// short page, or with the page set for its path in `pages`. Requests whose
+// path contains "/slow", or every request while holdAll is set, are answered
+// only after slowMs milliseconds (or never, with slowMs < 0).
 class LocalHttpServer : public QObject
 {
 public:
-    explicit LocalHttpServer(QObject *parent = nullptr) : QObject(parent)
+    // A page for one path (the part before any "?").
+    struct Page
     {
-        connect(&server_, &QTcpServer::newConnection, this, &LocalHttpServer::Accept);
-        server_.listen(QHostAddress::LocalHost, 0);
+        QByteArray body;
+        int delayMs = 0;                 // answered this long after the request
+        QByteArray status = "200 OK";
+        QByteArray headers;              // further header lines, each ending in CR LF
+    };
+
+    // tls: HTTPS with a certificate that no browser trusts.
+    explicit LocalHttpServer(QObject *parent = nullptr, bool tls = false) : QObject(parent)
+    {
+        if (tls) {
+            auto server = std::make_unique<QSslServer>();
+            server->setSslConfiguration(UntrustedTls());
+            server_ = std::move(server);
+        } else {
+            server_ = std::make_unique<QTcpServer>();
+        }
+        connect(server_.get(), &QTcpServer::pendingConnectionAvailable, this, &LocalHttpServer::Accept);
+        server_->listen(QHostAddress::LocalHost, 0);
+        clock_.start();
     }
 
-    bool Listening() const { return server_.isListening(); }
-    quint16 Port() const { return server_.serverPort(); }
+    bool Listening() const { return server_->isListening(); }
+    quint16 Port() const { return server_->serverPort(); }
     // "127.0.0.1:<port>": a host for the catalogue.
     QString Host() const { return QStringLiteral("127.0.0.1:%1").arg(Port()); }
+    // Milliseconds since the server started, the clock of the two lists below.
+    qint64 Now() const { return clock_.elapsed(); }
 
     QStringList requestLines;  // "GET /path?query HTTP/1.1", in order of arrival
+    QList<qint64> requestedAt;  // when each request arrived
+    QList<qint64> answeredAt;   // when each was answered; -1 until then
+    QHash<QString, Page> pages;
     int slowMs = -1;
     bool holdAll = false;
     std::function<void(const QString &line)> onRequest;  // called as each request arrives
@@ -36,7 +66,7 @@ public:
 private:
     void Accept()
     {
-        while (QTcpSocket *socket = server_.nextPendingConnection()) {
+        while (QTcpSocket *socket = server_->nextPendingConnection()) {
             connect(socket, &QTcpSocket::readyRead, this, [this, socket] { Read(socket); });
             connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
         }
@@ -51,26 +81,68 @@ private:
             return;
         const QString line = QString::fromLatin1(buffer.left(buffer.indexOf("\r\n")));
         buffers_.remove(socket);
+        const int index = requestLines.size();
         requestLines << line;
+        requestedAt << Now();
+        answeredAt << -1;
         if (onRequest)
             onRequest(line);
         const QString path = line.section(QLatin1Char(' '), 1, 1);
-        if (holdAll || path.contains(QLatin1String("/slow"))) {
-            if (slowMs >= 0)
-                QTimer::singleShot(slowMs, socket, [socket, path] { Answer(socket, path); });
-            return;
+        const auto page = pages.constFind(path.section(QLatin1Char('?'), 0, 0));
+        Page reply;
+        int delayMs = 0;
+        if (page != pages.cend()) {
+            reply = *page;
+            delayMs = page->delayMs;
+        } else {
+            reply.body = "<html><body><p>Thank you.</p><p>" + path.toHtmlEscaped().toUtf8() + "</p></body></html>";
+            if (holdAll || path.contains(QLatin1String("/slow")))
+                delayMs = slowMs;
         }
-        Answer(socket, path);
+        if (delayMs < 0)
+            return;
+        QPointer<QTcpSocket> guard(socket);
+        auto answer = [this, guard, reply, index] {
+            if (!guard)
+                return;
+            answeredAt[index] = Now();
+            guard->write("HTTP/1.1 " + reply.status + "\r\nContent-Type: text/html\r\nConnection: close\r\n" +
+                         reply.headers + "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n\r\n" +
+                         reply.body);
+            guard->disconnectFromHost();
+        };
+        if (delayMs == 0)
+            answer();
+        else
+            QTimer::singleShot(delayMs, this, answer);
     }
 
-    static void Answer(QTcpSocket *socket, const QString &path)
+    // A self-signed certificate for 127.0.0.1: every browser refuses it.
+    static QSslConfiguration UntrustedTls()
     {
-        const QByteArray body = "<html><body><p>Thank you.</p><p>" + path.toHtmlEscaped().toUtf8() + "</p></body></html>";
-        socket->write("HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nConnection: close\r\nContent-Length: " +
-                      QByteArray::number(body.size()) + "\r\n\r\n" + body);
-        socket->disconnectFromHost();
+        QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+        tls.setPrivateKey(QSslKey(QByteArrayLiteral("-----BEGIN PRIVATE KEY-----\n"
+                                                    "MIGHAgEAMBMGByqGSM49AgEGCCqGSM49AwEHBG0wawIBAQQgm92EElBj7jDawUm3\n"
+                                                    "kcvcJ73mpnkSrEGnfscgv55wEUuhRANCAAQkUzBot9cmJSsqaEhZlveUaat8u7rz\n"
+                                                    "DPCqsenC/1uB1/PStWfQm3DAa1/uvuieShVCMXvWwQHNRm56Zo7HWKtn\n"
+                                                    "-----END PRIVATE KEY-----\n"),
+                                  QSsl::Ec));
+        tls.setLocalCertificate(QSslCertificate(QByteArrayLiteral(
+            "-----BEGIN CERTIFICATE-----\n"
+            "MIIBfzCCASWgAwIBAgIUT7NVqjqQOaO8umC2YXYcydAbLJkwCgYIKoZIzj0EAwIw\n"
+            "FDESMBAGA1UEAwwJMTI3LjAuMC4xMCAXDTI2MTIxNjEzMzYxNFoYDzIxMjYxMTIy\n"
+            "MTMzNjE0WjAUMRIwEAYDVQQDDAkxMjcuMC4wLjEwWTATBgcqhkjOPQIBBggqhkjO\n"
+            "PQMBBwNCAAQkUzBot9cmJSsqaEhZlveUaat8u7rzDPCqsenC/1uB1/PStWfQm3DA\n"
+            "a1/uvuieShVCMXvWwQHNRm56Zo7HWKtno1MwUTAdBgNVHQ4EFgQUX9lIn45qT4zr\n"
+            "DQAY9FDx7qw1N0wwHwYDVR0jBBgwFoAUX9lIn45qT4zrDQAY9FDx7qw1N0wwDwYD\n"
+            "VR0TAQH/BAUwAwEB/zAKBggqhkjOPQQDAgNIADBFAiEA/28dSqmAAXslbXKQiIfF\n"
+            "oSmXBU8TtPLHbD/xjoAfH6UCIEbOJcgQzdVIjCMOToz6R6LmZmJuialCaHYdYWaa\n"
+            "Lb0P\n"
+            "-----END CERTIFICATE-----\n")));
+        return tls;
     }
 
-    QTcpServer server_;
+    std::unique_ptr<QTcpServer> server_;
+    QElapsedTimer clock_;
     QHash<QTcpSocket *, QByteArray> buffers_;
 };

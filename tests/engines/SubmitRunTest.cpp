@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "common/QtPrinters.h"
 #include "engines/SubmitRun.h"
 #include "platform/ErrorBox.h"
 #include "platform/TickCount.h"
@@ -35,11 +36,13 @@ public:
     }
     bool Busy() const override
     {
+        ++busyReads;
         if (failBusy)
             throw Exception(QStringLiteral("busy failed"));
         return busy;
     }
     bool busy = true;
+    mutable int busyReads = 0;
     bool failNavigate = false, failStop = false, failBusy = false;
 
 private:
@@ -57,12 +60,8 @@ public:
     void EnableSubmit(bool on) override { log_.push_back(on ? "Submit on" : "Submit off"); }
     void EnableStop(bool on) override { log_.push_back(on ? "Stop on" : "Stop off"); }
     void EnableNext(bool on) override { log_.push_back(on ? "Next on" : "Next off"); }
-    // Like the real bar: a position outside 0 to 100 is refused.
-    void SetProgress(int p) override
-    {
-        if (p >= 0 && p <= 100)
-            bar = p;
-    }
+    // Takes whatever it is given: keeping the bar in its range is the run's part.
+    void SetProgress(int p) override { bar = p; }
     int Progress() const override { return bar; }
     void ShowPercent(const QString &t) override { percent = t; }
 
@@ -192,6 +191,40 @@ TEST_F(SubmitRunTest, TicksThatFindTheBrowserIdleMoveOnAtOnce)
     EXPECT_EQ(Navigations(), (std::vector<std::string>{"http://e1.test/add?x=a b", "http://e5.test/add?x=a b",
                                                         "http://e9.test/add?x=a b"}));
     EXPECT_EQ(std::count(log.begin(), log.end(), "browser Stop"), 2);  // before each move on only
+}
+
+// The browser is asked whether it is busy once per tick of a running run,
+// and never while the run is idle: after start-up, after the end of a run,
+// after "Stop" and after a start whose first load failed.
+TEST_F(SubmitRunTest, BusyIsReadOnlyWhileRunning)
+{
+    TickEverySecond(70);  // idle since start-up, the limit's finish included
+    EXPECT_EQ(browser.busyReads, 0);
+
+    Select({1, 2});
+    run.Submit();
+    TickEverySecond(3);
+    EXPECT_EQ(browser.busyReads, 3);
+    browser.busy = false;
+    TickEverySecond(2);  // moves on, then ends the run
+    ASSERT_FALSE(state.Running);
+    EXPECT_EQ(browser.busyReads, 5);
+    TickEverySecond(70);
+    EXPECT_EQ(browser.busyReads, 5);
+
+    browser.busy = true;
+    run.Submit();
+    TickEverySecond(1);
+    run.Stop();
+    TickEverySecond(70);
+    EXPECT_EQ(browser.busyReads, 6);
+
+    browser.failNavigate = true;
+    EXPECT_THROW(run.Submit(), Exception);
+    browser.failNavigate = false;
+    TickEverySecond(130);  // moved on by the limit only, twice
+    EXPECT_EQ(view.engine, "none");
+    EXPECT_EQ(browser.busyReads, 6);
 }
 
 // Elapsed times are the count minus the mark modulo 2^32: the engine's limit
@@ -475,8 +508,13 @@ INSTANTIATE_TEST_SUITE_P(
                       ProgressCase{"noPosition", -1, 100, 40, nullptr},
                       ProgressCase{"noPositionNoMax", -1, 0, 40, nullptr},
                       ProgressCase{"maxZero", 30, 0, 40, "40 %"},
+                      ProgressCase{"full", 100, 100, 100, "100 %"},
+                      ProgressCase{"bothNegative", -50, -100, 50, "50 %"},
+                      // Positions outside the bar's 0 to 100 leave it where it was.
+                      ProgressCase{"justBeyondTheBar", 101, 100, 40, "40 %"},
                       ProgressCase{"beyondTheBar", 150, 100, 40, "40 %"},
                       ProgressCase{"negative", -5, 100, 40, "40 %"},
+                      ProgressCase{"negativeMax", 5, -100, 40, "40 %"},
                       ProgressCase{"beyondInt", INT_MAX, 1, 40, "40 %"}),
     [](const auto &info) { return std::string(info.param.name); });
 

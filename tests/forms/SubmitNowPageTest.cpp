@@ -5,13 +5,18 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <iostream>
 #include <memory>
 
+#include "common/EventLoopWait.h"
 #include "common/LocalHttpServer.h"
+#include "common/PageWindows.h"
+#include "common/QtPrinters.h"
 #include "engines/Catalogue.h"
 #include "forms/Unit1.h"
 #include "platform/BrowserEngine.h"
 #include "platform/ErrorBox.h"
+#include "platform/TickCount.h"
 
 namespace {
 
@@ -30,6 +35,7 @@ protected:
     {
         form.reset();
         SetErrorBoxHandler({});
+        SetTickCountSource({});
     }
 
     // Ticks engine n's box with the mouse, as a user does.
@@ -48,7 +54,7 @@ protected:
     }
     bool WaitIdle(int ms)
     {
-        return QTest::qWaitFor([this] { return !::Run.Running && form->Label18->text() == "none"; }, ms);
+        return WaitUntil([this] { return !::Run.Running && form->Label18->text() == "none"; }, ms);
     }
     // The browser engine's views inside the browser's place.
     int Views() const
@@ -130,6 +136,122 @@ TEST_F(SubmitNowPage, SubmitLoadsEveryTickedEngineInOrderAndReturnsToIdle)
     EXPECT_TRUE(errors.isEmpty());
 }
 
+// Engines' pages that misbehave. The millisecond count stands still, so no
+// engine reaches its time limit: the run moves on only when the browser is
+// no longer busy.
+class MisbehavingPages : public SubmitNowPage
+{
+protected:
+    void SetUp() override
+    {
+        SubmitNowPage::SetUp();
+        SetTickCountSource([this] { return now; });
+        server.onRequest = [this](const QString &line) {
+            shown << line.section(QLatin1Char(' '), 1, 1).section(QLatin1Char('?'), 0, 0) + " " + form->Label18->text();
+            windowsAtRequest << VisibleWindows(form.get()).join(QLatin1Char('|'));
+        };
+    }
+    void Serve(const QString &path, const QByteArray &body, int delayMs = 0) { server.pages[path] = {body, delayMs}; }
+    QString Title() { return EngineView(form->WebBrowser1)->property("title").toString(); }
+    // Each request came after the one before it had been answered; prints the
+    // time between the two.
+    void ExpectEachAfterThePreviousAnswer()
+    {
+        for (int i = 1; i < server.requestLines.size(); ++i) {
+            EXPECT_GE(server.requestedAt[i], server.answeredAt[i - 1]) << i;
+            std::cout << "  " << server.requestLines[i].toStdString() << ": "
+                      << server.requestedAt[i] - server.answeredAt[i - 1] << " ms after the previous answer\n";
+        }
+    }
+
+    uint32_t now = 1000;
+    QStringList shown;             // path and engine label at each request
+    QStringList windowsAtRequest;  // other windows on screen at each request
+    ModalDialogWatch modal;
+};
+
+// Three engines whose pages alert, ask to confirm and want to be kept, and
+// prompt: each is left as soon as it has loaded and the run ends by itself.
+TEST_F(MisbehavingPages, DialogsOfThePagesHoldNothingBack)
+{
+    Serve("/cgi-bin/newurl", "<body onload=\"alert('Thank you for adding your site.')\">Added.</body>");
+    Serve("/cgi-bin/spider_now.pl",
+          "<script>onbeforeunload = e => { e.preventDefault(); e.returnValue = 'Stay?'; };"
+          "onload = () => document.title = 'confirm: ' + confirm('Add another site?');"
+          "onclick = () => document.title = 'touched';</script>Spidered.");
+    Serve("/addurl", "<script>onload = () => document.title = 'prompt: ' + prompt('Your name?', 'Jo');</script>Queued.");
+    Tick(1);
+    Tick(2);
+    Tick(4);
+
+    Click(form->SpeedButton1);
+    ASSERT_TRUE(WaitUntil([] { return VisibleAlert() != nullptr; }, 15000));
+    EXPECT_EQ(VisibleAlert()->text(), "Thank you for adding your site.");
+    EXPECT_EQ(form->Label18->text(), "Altavista");
+
+    // Lycos's page asks to be kept only once the user has touched it.
+    ASSERT_TRUE(WaitUntil([this] { return Title() == "confirm: false"; }, 15000));
+    EXPECT_EQ(form->Label18->text(), "Lycos");
+    ASSERT_TRUE(ClickPageUntil(form->WebBrowser1, [this] { return Title() == "touched"; }));
+
+    ASSERT_TRUE(WaitIdle(30000)) << form->Label18->text().toStdString();
+    ExpectIdle();
+    EXPECT_EQ(shown, QStringList({"/cgi-bin/newurl Altavista", "/cgi-bin/spider_now.pl Lycos", "/addurl Google"}));
+    ExpectEachAfterThePreviousAnswer();
+    EXPECT_EQ(Title(), "prompt: null");
+    EXPECT_EQ(windowsAtRequest, QStringList({"", "", ""}));
+    EXPECT_EQ(VisibleWindows(form.get()), QStringList());
+    EXPECT_EQ(modal.closed, QStringList());
+    EXPECT_TRUE(errors.isEmpty());
+}
+
+// An engine's page moved on by a script a second after it has loaded, and one
+// moved on by a meta refresh to a page that takes three seconds: the run
+// stays with each engine until its last page has loaded.
+TEST_F(MisbehavingPages, PagesThatMoveOnByThemselvesAreFollowed)
+{
+    Serve("/cgi-bin/newurl", "<script>onload = () => setTimeout(() => location.href = '/moved', 1000);</script>Wait.");
+    Serve("/cgi-bin/spider_now.pl", "<meta http-equiv=refresh content=\"0;url=/refreshed\">Wait.");
+    Serve("/refreshed", "Spidered.", 3000);
+    Tick(1);
+    Tick(2);
+    Tick(4);
+
+    Click(form->SpeedButton1);
+    ASSERT_TRUE(WaitIdle(30000)) << form->Label18->text().toStdString();
+    EXPECT_EQ(shown, QStringList({"/cgi-bin/newurl Altavista", "/moved Altavista", "/cgi-bin/spider_now.pl Lycos",
+                                  "/refreshed Lycos", "/addurl Google"}));
+    ExpectEachAfterThePreviousAnswer();
+    EXPECT_EQ(form->ProgressBar1->value(), 100);
+    EXPECT_TRUE(errors.isEmpty());
+}
+
+// A page that moves on for ever keeps the browser busy; the engine is left
+// when its minute is up.
+TEST_F(MisbehavingPages, PageThatMovesOnForEverIsLeftAtTheTimeLimit)
+{
+    const QByteArray again = "<meta http-equiv=refresh content=\"0;url=/again\">Wait.";
+    Serve("/cgi-bin/newurl", again);
+    Serve("/again", again, 50);
+    Tick(1);
+    Tick(2);
+
+    Click(form->SpeedButton1);
+    // Stamped by the first tick, and moving on.
+    ASSERT_TRUE(WaitUntil([this] { return ::Run.Engine_Tick == now && server.requestLines.size() >= 4; }, 20000));
+    EXPECT_EQ(form->Label18->text(), "Altavista");
+    now += 59999;
+    RunEventsFor(1500);
+    EXPECT_EQ(form->Label18->text(), "Altavista");
+    const qsizetype before = shown.count("/again Altavista");
+    now += 1;
+    ASSERT_TRUE(WaitUntil([this] { return shown.contains("/cgi-bin/spider_now.pl Lycos"); }, 5000));
+    // Still moving on when it was left.
+    EXPECT_GT(shown.count("/again Altavista"), before);
+    ASSERT_TRUE(WaitIdle(15000));
+    EXPECT_TRUE(errors.isEmpty());
+}
+
 // Pages that never answer: "Next" moves on at once, "Stop" ends the run.
 TEST_F(SubmitNowPage, NextAndStopButtons)
 {
@@ -139,20 +261,20 @@ TEST_F(SubmitNowPage, NextAndStopButtons)
     Tick(31);
 
     Click(form->SpeedButton1);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return server.requestLines.size() == 1; }, 15000));
+    ASSERT_TRUE(WaitUntil([&] { return server.requestLines.size() == 1; }, 15000));
     EXPECT_TRUE(server.requestLines[0].startsWith("GET /cgi-bin/newurl?ad=1&q= "));
 
     Click(form->SpeedButton2);
     EXPECT_EQ(form->Label18->text(), "Google");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return server.requestLines.size() == 2; }, 15000));
+    ASSERT_TRUE(WaitUntil([&] { return server.requestLines.size() == 2; }, 15000));
     EXPECT_TRUE(server.requestLines[1].startsWith("GET /addurl?q=&dq= "));
-    QTest::qWait(1500);  // busy pages: the timer keeps the run where it is
+    RunEventsFor(1500);  // busy pages: the timer keeps the run where it is
     EXPECT_EQ(form->Label18->text(), "Google");
     EXPECT_TRUE(::Run.Running);
 
     Click(form->SpeedButton5);
     ExpectIdle();
-    QTest::qWait(1200);
+    RunEventsFor(1200);
     EXPECT_EQ(server.requestLines.size(), 2);
     EXPECT_TRUE(errors.isEmpty());
 }
@@ -174,7 +296,7 @@ TEST_F(SubmitNowPage, MissingBrowserEngineGoesToTheErrorBox)
     Click(form->SpeedButton5);
     ExpectIdle();
     Click(form->SpeedButton1);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return server.requestLines.size() == 1; }, 15000));
+    ASSERT_TRUE(WaitUntil([&] { return server.requestLines.size() == 1; }, 15000));
     EXPECT_TRUE(server.requestLines[0].startsWith("GET /cgi-bin/newurl?ad=1&q= "));
     EXPECT_EQ(Views(), 1);
     EXPECT_EQ(errors.size(), 1);
@@ -186,7 +308,7 @@ TEST_F(SubmitNowPage, SubmitWithNoEngineTickedChangesNothing)
     Click(form->SpeedButton1);
     ExpectIdle();
     EXPECT_EQ(Views(), 0);
-    QTest::qWait(300);
+    RunEventsFor(300);
     EXPECT_TRUE(server.requestLines.isEmpty());
 }
 

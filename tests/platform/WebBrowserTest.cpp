@@ -1,13 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QFileDialog>
 #include <QTest>
 #include <QWidget>
 
 #include <cstdio>
 #include <cstdlib>
 
+#include "common/EventLoopWait.h"
 #include "common/LocalHttpServer.h"
+#include "common/PageWindows.h"
+#include "common/QtPrinters.h"
 #include "platform/BrowserEngine.h"
 #include "platform/ErrorBox.h"
 #include "platform/WebBrowser.h"
@@ -65,22 +69,16 @@ protected:
     }
     bool WaitIdle(int ms = 15000)
     {
-        return QTest::qWaitFor([this] { return !browser.Busy(); }, ms);
+        return WaitUntil([this] { return !browser.Busy(); }, ms);
     }
     bool WaitRequests(int count, int ms = 15000)
     {
-        return QTest::qWaitFor([&] { return server.requestLines.size() >= count; }, ms);
+        return WaitUntil([&] { return server.requestLines.size() >= count; }, ms);
     }
     // The engine's view inside the place, once made (the test knows the
     // engine only by name, like the program).
-    QWidget *View() const
-    {
-        for (QWidget *child : place.findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
-            if (child->inherits("QWebEngineView"))
-                return child;
-        return nullptr;
-    }
-    QUrl ShownUrl() const { return View()->property("url").toUrl(); }
+    QWidget *View() { return EngineView(&place); }
+    QUrl ShownUrl() { return View()->property("url").toUrl(); }
 
     LocalHttpServer server;
     QWidget place;
@@ -105,7 +103,7 @@ TEST_F(WebEngineBrowserTest, BusyFromNavigateUntilThePageHasLoaded)
     EXPECT_TRUE(browser.Busy());
     ASSERT_TRUE(WaitIdle());
     // One plain GET, exactly as built: no favicon request, nothing decoded.
-    QTest::qWait(300);
+    RunEventsFor(300);
     EXPECT_EQ(server.requestLines, QStringList{"GET /add?x=%26%23%25&n=Jo%20Ann&d=a%0D%0Ab HTTP/1.1"});
     EXPECT_EQ(ShownUrl().toEncoded().toStdString(),
               Address("/add?x=%26%23%25&n=Jo%20Ann&d=a%0D%0Ab").toStdString());
@@ -142,7 +140,7 @@ TEST_F(WebEngineBrowserTest, StopThenNavigateStaysBusyForTheNewLoad)
     EXPECT_FALSE(browser.Busy());
     browser.Navigate(Address("/slow2"));
     ASSERT_TRUE(WaitRequests(2));
-    QTest::qWait(1000);
+    RunEventsFor(1000);
     EXPECT_TRUE(browser.Busy());
 
     server.slowMs = 0;
@@ -160,7 +158,7 @@ TEST_F(WebEngineBrowserTest, NavigateWhileLoadingFollowsTheNewLoad)
     ASSERT_TRUE(WaitRequests(1));
     browser.Navigate(Address("/slow2"));
     ASSERT_TRUE(WaitRequests(2));
-    QTest::qWait(1000);
+    RunEventsFor(1000);
     EXPECT_TRUE(browser.Busy());
     server.slowMs = 0;
     browser.Navigate(Address("/done"));
@@ -185,10 +183,10 @@ TEST_F(WebEngineBrowserTest, StopLeavesTheProgressWhereTheLoadGotTo)
 {
     browser.Navigate(Address("/slow1"));
     ASSERT_TRUE(WaitRequests(1));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !progress.empty(); }, 5000));
+    ASSERT_TRUE(WaitUntil([&] { return !progress.empty(); }, 5000));
     const auto before = progress;
     browser.Stop();
-    QTest::qWait(700);
+    RunEventsFor(700);
     EXPECT_EQ(progress, before);
 
     // The next load reports its progress again.
@@ -225,6 +223,238 @@ TEST_F(WebEngineBrowserTest, MissingEngineModuleFailsTheLoadWithAClearMessageUnt
     EXPECT_TRUE(browser.Busy());
     ASSERT_TRUE(WaitIdle());
     EXPECT_EQ(server.requestLines, QStringList{"GET /again HTTP/1.1"});
+}
+
+// The engine's reports in the orders they come in, from a stand-in for the
+// engine. A finish ends the busy time only once the page has stayed idle for
+// a while (here 200 ms).
+//
+// Steps, separated by "; ": "go X" (Navigate), "stop" (Stop), "start X" and
+// "end X" (the engine's reports), for the address http://e.test/X; then what
+// Busy reads: "busy now", "idle now", "busy" (still busy once a finish would
+// have settled) or "idle" (settles idle).
+struct ReportCase
+{
+    const char *name;
+    const char *steps;
+};
+
+class EngineReports : public ::testing::TestWithParam<ReportCase>
+{
+protected:
+    class View : public BrowserEngineView
+    {
+    public:
+        void Load(const QUrl &) override {}
+        void Stop() override {}
+    };
+    class Engine : public BrowserEngine
+    {
+    public:
+        std::unique_ptr<BrowserEngineView> MakeView(QWidget *) override
+        {
+            auto made = std::make_unique<View>();
+            view = made.get();
+            return made;
+        }
+        View *view = nullptr;
+    };
+
+    static constexpr int settleMs = 200;
+    QWidget place;
+    Engine engine;
+    WebEngineBrowser browser{&place, nullptr, &engine, settleMs};
+};
+
+TEST_P(EngineReports, BusyFollowsTheNewestLoad)
+{
+    const QStringList steps = QString::fromLatin1(GetParam().steps).split(QStringLiteral("; "));
+    for (const QString &step : steps) {
+        const QString verb = step.section(QLatin1Char(' '), 0, 0);
+        const QString address = "http://e.test/" + step.section(QLatin1Char(' '), 1);
+        if (verb == "go")
+            browser.Navigate(address);
+        else if (verb == "stop")
+            browser.Stop();
+        else if (verb == "start" || verb == "end")
+            engine.view->OnLoading(verb == "start", QUrl(address));
+        else if (step == "busy now" || step == "idle now")
+            EXPECT_EQ(browser.Busy(), verb == "busy") << step.toStdString();
+        else if (step == "busy") {
+            RunEventsFor(settleMs + 300);
+            EXPECT_TRUE(browser.Busy()) << step.toStdString();
+        } else if (step == "idle")
+            EXPECT_TRUE(WaitUntil([this] { return !browser.Busy(); }, settleMs + 3000)) << step.toStdString();
+        else
+            FAIL() << "unknown step " << step.toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Orders, EngineReports,
+    ::testing::Values(
+        ReportCase{"untilTheFinishHasSettled", "go a; busy now; start a; end a; busy now; idle"},
+        // Meta refresh, script or redirect: a load the page starts itself, at
+        // once or long after its own finish.
+        ReportCase{"pageStartsLoadsItself", "go a; start a; end a; start a2; busy; end a2; idle; start a3; busy now; end a3; idle"},
+        // Reports of a load stopped for the next address come in after that
+        // Navigate: a start naming an earlier address starts nothing.
+        ReportCase{"startOfAnEarlierAddress", "go a; stop; go b; start a; end a; busy; start b; end b; idle"},
+        ReportCase{"endOfTheStoppedLoadThenTheNextStart", "go a; start a; stop; go b; end a; start b; busy; end b; idle"},
+        // An address given while the page loads joins that load; its one end
+        // may name the address it replaced.
+        ReportCase{"joinedLoadsEndNamesTheReplacedAddress", "go a; start a; go b; busy; end a; idle"},
+        // Stopped while loading and given the next address at once, the
+        // engine may report nothing but the next load's end.
+        ReportCase{"onlyTheNextEndAfterAStop", "go a; start a; end a; start a2; stop; go b; busy now; end b; idle"},
+        // A load stopped before its start was reported: that late start is no
+        // load of the page's own.
+        ReportCase{"lateStartOfAStoppedLoad", "go a; stop; idle now; start a; idle now; end a; idle now; start a2; busy now"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+// Pages that open dialogs, loaded by the real engine: nothing waits for the
+// user, and nothing is left on screen once the page is left. The tests share
+// one view, as the run does.
+class PageDialogs : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        place = new QWidget;
+        place->resize(417, 195);
+        place->show();
+        browser = new WebEngineBrowser(place);
+    }
+    static void TearDownTestSuite()
+    {
+        delete browser;
+        delete place;
+    }
+
+    void Serve(const QString &path, const QByteArray &body) { server.pages[path] = {body}; }
+    QString Address(const QString &path) const { return QStringLiteral("http://%1%2").arg(server.Host(), path); }
+    bool WaitFor(const std::function<bool()> &condition) { return WaitUntil(condition, 15000); }
+    bool WaitIdle() { return WaitFor([] { return !browser->Busy(); }); }
+    bool WaitRequests(int count) { return WaitFor([&] { return server.requestLines.size() >= count; }); }
+    QString Title() { return EngineView(place)->property("title").toString(); }
+    QString ShownPath() { return EngineView(place)->property("url").toUrl().path(); }
+
+    static QWidget *place;
+    static WebEngineBrowser *browser;
+    LocalHttpServer server;
+    ModalDialogWatch modal;
+};
+
+QWidget *PageDialogs::place = nullptr;
+WebEngineBrowser *PageDialogs::browser = nullptr;
+
+TEST_F(PageDialogs, QuestionsAreAnsweredCancelAtOnce)
+{
+    Serve("/ask", "<script>document.title = confirm('Add another?') + ' ' + prompt('Your name?', 'Jo');</script>");
+    browser->Navigate(Address("/ask"));
+    ASSERT_TRUE(WaitFor([this] { return Title() == "false null"; })) << Title().toStdString();
+    EXPECT_EQ(VisibleWindows(place), QStringList());
+    EXPECT_EQ(modal.closed, QStringList());
+}
+
+// An alert is shown beside the page, which goes on loading; it goes away as
+// soon as the page is left, by Navigate or by Stop.
+TEST_F(PageDialogs, AlertIsShownWithoutHoldingThePageUntilThePageIsLeft)
+{
+    Serve("/thanks", "<body onload=\"alert('Thank you & goodbye <b>now</b>'); document.title = 'on'\">Added.</body>");
+    browser->Navigate(Address("/thanks"));
+    ASSERT_TRUE(WaitFor([this] { return Title() == "on"; }));
+    QMessageBox *alert = VisibleAlert();
+    ASSERT_NE(alert, nullptr);
+    EXPECT_EQ(alert->text(), "Thank you & goodbye <b>now</b>");
+    EXPECT_EQ(alert->textFormat(), Qt::PlainText);
+    EXPECT_EQ(alert->windowTitle(), "Javascript Alert - " + Address("/thanks"));
+    EXPECT_EQ(alert->windowModality(), Qt::NonModal);
+
+    server.onRequest = [this](const QString &) { EXPECT_EQ(VisibleWindows(place), QStringList()); };
+    browser->Navigate(Address("/next"));
+    EXPECT_EQ(VisibleAlert(), nullptr);
+    ASSERT_TRUE(WaitRequests(2));
+    EXPECT_EQ(server.requestLines.back(), "GET /next HTTP/1.1");
+
+    server.onRequest = {};
+    browser->Navigate(Address("/thanks"));
+    ASSERT_TRUE(WaitFor([] { return VisibleAlert() != nullptr; }));
+    browser->Stop();
+    EXPECT_EQ(VisibleAlert(), nullptr);
+    EXPECT_EQ(modal.closed, QStringList());
+}
+
+// A page the user has touched may ask whether to leave it: it is left.
+TEST_F(PageDialogs, LeavePageQuestionLetsTheNextAddressGo)
+{
+    Serve("/stay", "<script>onbeforeunload = e => { e.preventDefault(); e.returnValue = 'Stay?'; };"
+                   "onclick = () => document.title = 'touched';</script><title>Form</title>Form");
+    browser->Navigate(Address("/stay"));
+    ASSERT_TRUE(WaitFor([this] { return Title() == "Form"; }));
+    ASSERT_TRUE(ClickPageUntil(place, [this] { return Title() == "touched"; }));
+
+    browser->Navigate(Address("/next"));
+    ASSERT_TRUE(WaitRequests(2));
+    EXPECT_EQ(server.requestLines.back(), "GET /next HTTP/1.1");
+    ASSERT_TRUE(WaitFor([this] { return ShownPath() == "/next"; }));
+    EXPECT_EQ(modal.closed, QStringList());
+}
+
+// The file chooser opens only at the user's click; leaving the page closes it.
+TEST_F(PageDialogs, FileChooserGoesWhenThePageIsLeft)
+{
+    Serve("/upload", "<title>Upload</title><body style='margin:0'>"
+                     "<input type=file style='display:block;width:100%;height:400px'></body>");
+    browser->Navigate(Address("/upload"));
+    ASSERT_TRUE(WaitFor([this] { return Title() == "Upload"; }));
+
+    // The chooser runs its own event loop until it closes, so the page is
+    // left from a timer, as the run leaves it.
+    bool chooserShown = false;
+    QStringList leftOpen;
+    QTimer leave;
+    leave.setInterval(50);
+    QObject::connect(&leave, &QTimer::timeout, [&] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            chooserShown = chooserShown || (qobject_cast<QFileDialog *>(w) && w->isVisible());
+        if (!chooserShown)
+            return;
+        leave.stop();
+        browser->Navigate(Address("/next"));
+        leftOpen = VisibleWindows(place);
+    });
+    leave.start();
+    ASSERT_TRUE(ClickPageUntil(place, [&] { return chooserShown; }));
+    ASSERT_TRUE(WaitRequests(2));
+    EXPECT_EQ(leftOpen, QStringList());
+    EXPECT_EQ(server.requestLines.back(), "GET /next HTTP/1.1");
+    EXPECT_EQ(modal.closed, QStringList());
+}
+
+// A server asking for a name gets no name and is asked once: its refusal is
+// the page.
+TEST_F(PageDialogs, AuthenticationIsCancelled)
+{
+    server.pages["/members"] = {"Members only.", 0, "401 Unauthorized", "WWW-Authenticate: Basic realm=\"engine\"\r\n"};
+    browser->Navigate(Address("/members?url=x"));
+    ASSERT_TRUE(WaitIdle());
+    RunEventsFor(300);
+    EXPECT_EQ(server.requestLines, QStringList{"GET /members?url=x HTTP/1.1"});
+    EXPECT_EQ(VisibleWindows(place), QStringList());
+    EXPECT_EQ(modal.closed, QStringList());
+}
+
+// A certificate no one trusts: refused, the load fails at once, nothing asks.
+TEST_F(PageDialogs, UntrustedCertificateFailsTheLoad)
+{
+    LocalHttpServer tls(nullptr, true);
+    ASSERT_TRUE(tls.Listening());
+    browser->Navigate(QStringLiteral("https://%1/add?url=x").arg(tls.Host()));
+    ASSERT_TRUE(WaitIdle());
+    EXPECT_TRUE(tls.requestLines.isEmpty());
+    EXPECT_EQ(VisibleWindows(place), QStringList());
+    EXPECT_EQ(modal.closed, QStringList());
 }
 
 // The engine's libraries come into the process only with the first page.

@@ -1,0 +1,88 @@
+#pragma once
+
+#include <QApplication>
+#include <QDialog>
+#include <QMessageBox>
+#include <QPointer>
+#include <QStringList>
+#include <QTest>
+#include <QTimer>
+#include <QWidget>
+
+#include "common/EventLoopWait.h"
+
+// Helpers for tests of what a loaded page may open: the engine's view, a
+// click into the page (pages may ask to stay, or open a file chooser, only
+// after the user has touched them), and the windows left on screen.
+
+// The browser engine's view inside its place, once made.
+inline QWidget *EngineView(QWidget *place)
+{
+    for (QWidget *child : place->findChildren<QWidget *>())
+        if (child->inherits("QWebEngineView"))
+            return child;
+    return nullptr;
+}
+
+// Left clicks in the middle of the page shown in place until the page shows
+// that it got one (a page just loaded may not take clicks yet).
+inline bool ClickPageUntil(QWidget *place, const std::function<bool()> &got)
+{
+    for (int i = 0; i < 40 && !got(); ++i) {
+        QWidget *view = EngineView(place);
+        QWidget *target = view && view->focusProxy() ? view->focusProxy() : view;
+        if (target)
+            QTest::mouseClick(target, Qt::LeftButton, {}, target->rect().center());
+        WaitUntil(got, 250);
+    }
+    return got();
+}
+
+// Titles of the windows on screen other than main.
+inline QStringList VisibleWindows(const QWidget *main)
+{
+    QStringList titles;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w != main && w->isVisible())
+            titles << w->windowTitle();
+    return titles;
+}
+
+// The message box on screen, if any: where a page's alert shows.
+inline QMessageBox *VisibleAlert()
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *box = qobject_cast<QMessageBox *>(w); box && box->isVisible())
+            return box;
+    return nullptr;
+}
+
+// Closes any dialog that stays open as a modal one for a second, and counts
+// them: a page that would stop the test at such a dialog fails it instead.
+class ModalDialogWatch
+{
+public:
+    ModalDialogWatch()
+    {
+        timer_.setInterval(1000);
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            QWidget *modal = QApplication::activeModalWidget();
+            if (modal && modal == seen_) {
+                closed << modal->windowTitle();
+                if (auto *dialog = qobject_cast<QDialog *>(modal))
+                    dialog->reject();
+                else
+                    modal->close();
+                modal = nullptr;
+            }
+            seen_ = modal;
+        });
+        timer_.start();
+    }
+
+    QStringList closed;  // titles of the dialogs it had to close
+
+private:
+    QTimer timer_;
+    QPointer<QWidget> seen_;
+};
