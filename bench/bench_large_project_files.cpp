@@ -163,19 +163,19 @@ int main(int argc, char **argv)
     std::printf("|---|---|---|---|---|---|\n");
     int shape = 0;
     for (const Shape &s : Shapes) {
-        const QString original = folder.filePath(QStringLiteral("shape%1.twk").arg(shape++));
+        const QString pristine = folder.filePath(QStringLiteral("shape%1.twk").arg(shape++));
         qsizetype size = 0;
         {
             const QByteArray bytes = s.make();
             size = bytes.size();
-            QFile file(original);
+            QFile file(pristine);
             if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
                 return 1;
         }
         const QString work = folder.filePath(QStringLiteral("work.twk"));
         Figures read, save;
         for (int run = 0; run < runs; ++run) {
-            if (!Copy(original, work) || !Measure("read", work, read) || !Copy(original, work)
+            if (!Copy(pristine, work) || !Measure("read", work, read) || !Copy(pristine, work)
                 || !Measure("save", work, save)) {
                 std::fprintf(stderr, "a run of \"%s\" failed\n", s.name);
                 return 1;
