@@ -3,7 +3,8 @@
 #include <QString>
 #include <QStringView>
 #include <cstdint>
-#include <vector>
+#include <memory>
+#include <optional>
 
 // Our stand-in for the Windows private-profile functions behind TIniFile.
 //
@@ -15,15 +16,22 @@
 // The first of two sections or keys with the same name is the one that counts.
 // CR LF, a lone LF and a lone CR all end a line; new lines end with CR LF.
 //
-// The file is read once, on first use. Writes change only the text in memory;
-// UpdateFile() puts all of them into the file in one step, so a save either
-// happens whole or leaves the file exactly as it was.
+// The file is read once, on first use, and only when it is a regular file:
+// a pipe, a device or a socket reads as a missing file. Writes change only the
+// text in memory; UpdateFile() puts all of them into the file in one step, so
+// a save either happens whole or leaves the file exactly as it was.
 //
-// Encoding: a file that is valid UTF-8 is read as UTF-8, any other as
-// Windows-1252 (files of the original program). A file is written in
-// Windows-1252 when every character fits, so plain project files keep the
-// original's bytes; otherwise, when lines that we did not write hold UTF-8
-// text, or when the Windows-1252 bytes would read back as UTF-8, in UTF-8.
+// Encoding: a file that starts with a UTF-16 byte-order mark (either byte
+// order) is read and written as UTF-16 of that order, mark included. Other
+// files are read as UTF-8 when valid, else as Windows-1252, the code page of
+// project files written on Windows. Such a file is written in Windows-1252 when
+// every character fits, so a Windows-1252 file keeps its bytes; otherwise,
+// when lines that we did not write hold UTF-8 text, or when the Windows-1252
+// bytes would read back as UTF-8, in UTF-8.
+//
+// Reading, writing and saving take time in proportion to the file: the text is
+// kept as one block, with an index of its sections and of the first line of
+// each key name.
 class IniFile
 {
 public:
@@ -42,7 +50,7 @@ public:
     // The same, uncut: for a value stored in a longer form than it stands for.
     QString ReadWholeString(const QString &section, const QString &key, const QString &defaultValue) const;
     // The first MaxValueLength characters of a text (a surrogate pair stays whole).
-    static QString CutValue(const QString &text);
+    static QString CutValue(QStringView text);
 
     // The key's value as a signed 32-bit number: decimal digits or a
     // hexadecimal form ("$1F", "0x1F"), with an optional sign and blanks
@@ -51,49 +59,32 @@ public:
     int32_t ReadInteger(const QString &section, const QString &key, int32_t defaultValue) const;
 
     // Sets the key where it stands; a missing key is added at the end of its
-    // section, a missing section at the end of the file. An empty value is
-    // stored as an empty value; the key stays. The value must not hold a line
-    // break (std::invalid_argument).
+    // section (after its last line that is not blank), a missing section at
+    // the end of the file. An empty value is stored as an empty value; the key
+    // stays. The value must not hold a line break (std::invalid_argument).
     void WriteString(const QString &section, const QString &key, const QString &value);
     void WriteInteger(const QString &section, const QString &key, int32_t value);
 
-    // Removes the key's lines from its section, if it holds any.
+    // Removes every line of the key from its section.
     void DeleteKey(const QString &section, const QString &key);
 
-    // Writes the whole text to the file, all or nothing. A file without any
-    // write permission (the read-only attribute, for root too), a folder, a
-    // missing folder or any failed write throws Exception
-    // "Unable to write to <path>", and the file stays as it was.
+    // Writes the whole text to a new file beside the old one and puts it in
+    // the old one's place (following a symbolic link), with the old file's
+    // owner, group and permissions where the process may set them. Every
+    // step is checked: a file without any write permission (the read-only
+    // attribute, for root too), a folder, a pipe, a device, a missing folder,
+    // a full disk or any other refused write throws Exception
+    // "Unable to write to <path>", and the old file stays byte for byte.
     void UpdateFile();
 
 private:
-    enum class Kind : uint8_t { Other, Section, Key };
-    enum class End : uint8_t { None, CrLf, Lf, Cr };
+    struct Text;
 
-    struct Line
-    {
-        QString text;          // without its line end
-        End end = End::CrLf;
-        Kind kind = Kind::Other;
-        qsizetype valueStart = 0;  // key lines: just after the first "="
-        qsizetype ours = 0;        // text from here on was written by us
-        QString name;          // case-folded name of a section or key
-    };
-
-    void Load() const;
-    void Classify(Line &line, bool first) const;
-    // Index of the first section line with that name, or -1.
-    qsizetype FindSection(const QString &folded) const;
-    // One past the section's last line.
-    qsizetype SectionEnd(qsizetype sectionLine) const;
-    // Index of the key's line inside the section, or -1.
-    qsizetype FindKey(const QString &section, const QString &key) const;
-    void InsertLine(qsizetype at, QString text);
+    Text &Loaded() const;
+    // The key's value as it stands now, or nothing when the key is missing.
+    std::optional<QStringView> Find(const QString &section, const QString &key) const;
     [[noreturn]] void Fail() const;
 
     QString fileName_;
-    mutable std::vector<Line> lines_;
-    mutable bool loaded_ = false;
-    mutable bool readAsUtf8_ = false;
-    mutable bool unreadable_ = false;  // exists but could not be read
+    mutable std::unique_ptr<Text> text_;
 };

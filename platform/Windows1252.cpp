@@ -34,6 +34,24 @@ QString DecodeWindows1252(QByteArrayView bytes)
     return text;
 }
 
+void AppendWindows1252AsUtf8(QByteArray &out, QByteArrayView bytes)
+{
+    for (const char b : bytes) {
+        const auto u = static_cast<unsigned char>(b);
+        const char16_t c = (u >= 0x80 && u < 0xA0) ? HighControls[u - 0x80] : char16_t(u);
+        if (c < 0x80) {
+            out += char(c);
+        } else if (c < 0x800) {
+            out += char(0xC0 | (c >> 6));
+            out += char(0x80 | (c & 0x3F));
+        } else {
+            out += char(0xE0 | (c >> 12));
+            out += char(0x80 | ((c >> 6) & 0x3F));
+            out += char(0x80 | (c & 0x3F));
+        }
+    }
+}
+
 bool FitsWindows1252(QStringView text)
 {
     for (const QChar c : text)

@@ -59,13 +59,23 @@ void WriteText(IniFile &ini, ProjectText field, const QString &text)
     }
 }
 
+// The first 2047 characters of a text with line breaks; a cut between CR and
+// LF drops the CR too, so that no lone CR turns into a line break of its own.
+QString CutText(const QString &text)
+{
+    QString cut = IniFile::CutValue(text);
+    if (cut.size() < text.size() && cut.endsWith(QLatin1Char('\r')) && text[cut.size()] == QLatin1Char('\n'))
+        cut.chop(1);
+    return cut;
+}
+
 QString ReadText(const IniFile &ini, ProjectText field)
 {
     const ProjectKey key = KeyOf(field);
     // The 2047-character limit counts the text, not its longer escaped form,
     // so a multi-line text within the limit comes back whole.
     if (ini.ReadString(key.Section, QString(key.Key) + EscapedSuffix, QString()) == QLatin1String("1"))
-        return IniFile::CutValue(UnescapeLineBreaks(ini.ReadWholeString(key.Section, key.Key, QString())));
+        return CutText(UnescapeLineBreaks(ini.ReadWholeString(key.Section, key.Key, QString())));
     return ini.ReadString(key.Section, key.Key, QString());
 }
 

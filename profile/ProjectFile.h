@@ -59,7 +59,8 @@ struct ProjectSink
 {
     // The low 16 bits of the key's number; 0 when missing or no number.
     std::function<void(int engine, uint16_t value)> Tick;
-    // The text; empty when missing. At most its first 2047 characters.
+    // The text; empty when missing. At most its first 2047 characters (one
+    // fewer where the cut would fall between the CR and the LF of a line break).
     std::function<void(ProjectText, const QString &)> Text;
 };
 

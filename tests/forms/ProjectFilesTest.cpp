@@ -16,6 +16,7 @@
 #include "forms/Unit1.h"
 #include "platform/ErrorBox.h"
 #include "profile/RandomTexts.h"
+#include "profile/RefusedWrites.h"
 
 namespace {
 
@@ -310,6 +311,9 @@ TEST_F(ProjectFiles, ReaderCases)
              EXPECT_EQ(f.whatUseek_Cat->Text(), "Family");
              EXPECT_EQ(f.Company->text(), "");
          }},
+        {"a memo text cut between CR and LF", "[User Info]\r\nDescription=" + QByteArray(2046, 'd')
+             + "\\r\\nmore\r\nDescription.Escaped=1\r\n",
+         [](TForm1 &f) { EXPECT_EQ(f.Description->Text(), QString(2046, 'd')); }},
         {"a choice that is no item", "[Jayde]\r\nCategory=Knitting \r\n",
          [](TForm1 &f) { EXPECT_EQ(f.Jayde_Cat->Text(), "Knitting "); }},
         code("AllDeal", "12", &TForm1::AllDeal_Cat, 7, &AllDeal_Code),
@@ -440,6 +444,49 @@ TEST_F(ProjectFiles, FailedSaveChangesNothing)
     EXPECT_EQ(ReadAll(readOnly), before);
     EXPECT_TRUE(QFileInfo(folder).isDir());
     EXPECT_FALSE(QFile::exists(noFolder));
+    Project_File.clear();
+}
+
+// File > Save on a disk that takes no more bytes, or only some: the error box
+// shows, and the file, the window, the caption, the mark and the category
+// panel stay as they were. The same save with room to spare then goes through.
+TEST_F(ProjectFiles, FileSaveThatTheSystemRefusesChangesNothing)
+{
+    form->Description->SetText(QString(QStringLiteral("A long description.\r\n")).repeated(400));
+    Project_File = Path();
+    form->WriteData(form.get(), Project_File);
+    const QByteArray before = ReadAll(Project_File);
+    ASSERT_GT(before.size(), 8000);
+
+    form->setWindowTitle(QStringLiteral("Tarnwick 2000 - project.twk"));
+    form->Company->setText(QStringLiteral("A"));  // one letter typed: the mark is on
+    ASSERT_TRUE(form->Save1->isEnabled());
+    form->Show_Choices(3);
+    const WindowState window = State();
+
+    for (const rlim_t limit : {rlim_t(0), rlim_t(before.size() / 2)}) {
+        SCOPED_TRACE(limit);
+        errors.clear();
+        {
+            FileSizeLimit full(limit);
+            form->Save1->trigger();
+        }
+        EXPECT_EQ(errors, std::vector<QString>{"Unable to write to " + Project_File + "."});
+        EXPECT_EQ(ReadAll(Project_File), before);
+        EXPECT_TRUE(State() == window);
+        EXPECT_EQ(S(form->windowTitle()), "Tarnwick 2000 - project.twk");
+        EXPECT_TRUE(form->Save1->isEnabled());
+        EXPECT_FALSE(form->Excite_Lang->isHidden());
+        EXPECT_FALSE(form->Excite_Cat->isHidden());
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"project.twk"});
+    }
+
+    errors.clear();
+    form->Save1->trigger();
+    EXPECT_TRUE(errors.empty());
+    EXPECT_NE(ReadAll(Project_File), before);
+    EXPECT_FALSE(form->Save1->isEnabled());
+    EXPECT_TRUE(form->Excite_Lang->isHidden());
     Project_File.clear();
 }
 

@@ -2,13 +2,28 @@
 
 #include <QDir>
 #include <QFile>
+#include <QStringEncoder>
 #include <QTemporaryDir>
+#include <functional>
 #include <stdexcept>
+
+#include <fcntl.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "platform/ErrorBox.h"
 #include "platform/IniFile.h"
+#include "profile/RefusedWrites.h"
 
 namespace {
+
+// The text with a byte-order mark in front, in UTF-16 of that byte order.
+QByteArray Utf16(QStringConverter::Encoding encoding, const QString &text)
+{
+    QStringEncoder encoder(encoding, QStringConverter::Flag::Stateless);
+    return encoder(QChar(0xFEFF) + text);
+}
 
 class IniFileTest : public ::testing::Test
 {
@@ -73,6 +88,10 @@ TEST_F(IniFileTest, ReadStringTakesTheValueVerbatim)
         {"Windows-1252", "[S]\r\nK=Caf\xE9 \x80 \x93q\x94\r\n", "S", "K", QString::fromUtf8("Café € “q”")},
         {"UTF-8", "[S]\r\nK=Caf\xC3\xA9 \xE6\x97\xA5\r\n", "S", "K", QString::fromUtf8("Café 日")},
         {"broken UTF-8 reads as Windows-1252", "[S]\r\nK=\xC3\r\n", "S", "K", QString::fromUtf8("Ã")},
+        {"UTF-16LE with its mark", Utf16(QStringConverter::Utf16LE, QString::fromUtf8("[S]\r\nK=Café 日\r\n")), "S",
+         "K", QString::fromUtf8("Café 日")},
+        {"UTF-16BE with its mark", Utf16(QStringConverter::Utf16BE, QString::fromUtf8("[S]\r\nK=Café 日\r\n")), "S",
+         "K", QString::fromUtf8("Café 日")},
     };
     for (const ReadCase &c : cases) {
         IniFile ini(Make(c.file));
@@ -232,6 +251,71 @@ TEST_F(IniFileTest, DeleteKeyRemovesOnlyItsLines)
     EXPECT_EQ(Bytes(path), "[S]\r\nA=1\r\n[T]\r\nK=3\r\n");
 }
 
+// Deleting keys and adding others in one object: added lines go after the
+// section's last line that is still there and not blank, and stay together.
+TEST_F(IniFileTest, DeletedLinesMakeRoomForAddedOnes)
+{
+    const struct
+    {
+        const char *what;
+        QByteArray before;
+        std::function<void(IniFile &)> change;
+        QByteArray after;
+    } cases[] = {
+        {"the last key goes: a new one follows the line before it",
+         "[S]\r\nA=1\r\n\r\nK=2\r\n\r\n[T]\r\n",
+         [](IniFile &ini) {
+             ini.DeleteKey("S", "K");
+             ini.WriteString("S", "N", "x");
+         },
+         "[S]\r\nA=1\r\nN=x\r\n\r\n\r\n[T]\r\n"},
+        {"lines added before a deletion stay together",
+         "[S]\r\nA=1\r\n\r\nK=2\r\n[T]\r\n",
+         [](IniFile &ini) {
+             ini.WriteString("S", "N1", "");
+             ini.DeleteKey("S", "K");
+             ini.WriteString("S", "N2", "");
+         },
+         "[S]\r\nA=1\r\n\r\nN1=\r\nN2=\r\n[T]\r\n"},
+        {"every line of the name goes, in its first section only",
+         "[S]\r\nK.Escaped=1\r\nA=1\r\nk.escaped=2\r\n K.Escaped =3\r\n[T]\r\nK.Escaped=1\r\n[s]\r\nK.Escaped=1\r\n",
+         [](IniFile &ini) { ini.DeleteKey("S", "K.Escaped"); },
+         "[S]\r\nA=1\r\n[T]\r\nK.Escaped=1\r\n[s]\r\nK.Escaped=1\r\n"},
+        {"a deleted key written again is added at the end",
+         "[S]\r\nK=1\r\nA=2\r\n",
+         [](IniFile &ini) {
+             ini.DeleteKey("S", "K");
+             ini.WriteString("S", "K", "3");
+         },
+         "[S]\r\nA=2\r\nK=3\r\n"},
+        {"the last line goes, without a line end of its own",
+         "[S]\r\nA=1\r\nK=2",
+         [](IniFile &ini) {
+             ini.DeleteKey("S", "K");
+             ini.WriteString("T", "X", "");
+         },
+         "[S]\r\nA=1\r\n[T]\r\nX=\r\n"},
+        {"keys of a later section of the same name are not the section's",
+         "[S]\r\nA=1\r\n[T]\r\n[s]\r\nK=2\r\n",
+         [](IniFile &ini) { ini.WriteString("S", "K", "3"); },
+         "[S]\r\nA=1\r\nK=3\r\n[T]\r\n[s]\r\nK=2\r\n"},
+        {"a section with nothing but blank lines",
+         "[S]\r\n\r\n \r\n[T]",
+         [](IniFile &ini) {
+             ini.WriteString("S", "K", "1");
+             ini.WriteString("T", "K", "2");
+         },
+         "[S]\r\nK=1\r\n\r\n \r\n[T]\r\nK=2\r\n"},
+    };
+    for (const auto &c : cases) {
+        const QString path = Make(c.before);
+        IniFile ini(path);
+        c.change(ini);
+        ini.UpdateFile();
+        EXPECT_EQ(Bytes(path), c.after) << c.what;
+    }
+}
+
 TEST_F(IniFileTest, ValueWithALineBreakIsRefused)
 {
     IniFile ini(PathOf("x.ini"));
@@ -240,8 +324,10 @@ TEST_F(IniFileTest, ValueWithALineBreakIsRefused)
 }
 
 // How the file's bytes come out, by what it held and what is written.
-TEST_F(IniFileTest, EncodingKeepsEveryCharacterAndTheOriginalsBytes)
+TEST_F(IniFileTest, EncodingKeepsEveryCharacterAndTheFilesOwnBytes)
 {
+    const QString before16 = QString::fromUtf8("; caf\u00e9 \u65e5\r\n[S]\r\nK=x\r\n");
+    const QString after16 = QString::fromUtf8("; caf\u00e9 \u65e5\r\n[S]\r\nK=\u00e9 \U0001F600\r\n");
     const struct
     {
         const char *what;
@@ -253,15 +339,20 @@ TEST_F(IniFileTest, EncodingKeepsEveryCharacterAndTheOriginalsBytes)
         {"does not fit: UTF-8", "", QString::fromUtf8("日本 é"), "[S]\r\nK=\xE6\x97\xA5\xE6\x9C\xAC \xC3\xA9\r\n"},
         {"its bytes would read as UTF-8: UTF-8", "", QString::fromUtf8("Ã© ï»¿"),
          "[S]\r\nK=\xC3\x83\xC2\xA9 \xC3\xAF\xC2\xBB\xC2\xBF\r\n"},
-        {"original's file keeps its bytes", "; caf\xE9 \x81\x8D\x8F\x90\x9D\r\n[S]\r\nK=x\r\n", QString::fromUtf8("é"),
+        {"Windows-1252 file keeps its bytes", "; caf\xE9 \x81\x8D\x8F\x90\x9D\r\n[S]\r\nK=x\r\n",
+         QString::fromUtf8("é"),
          "; caf\xE9 \x81\x8D\x8F\x90\x9D\r\n[S]\r\nK=\xE9\r\n"},
-        {"original's file turns UTF-8 for a new character", "; caf\xE9\r\n[S]\r\nK=x\r\n", QString::fromUtf8("日"),
-         "; caf\xC3\xA9\r\n[S]\r\nK=\xE6\x97\xA5\r\n"},
+        {"Windows-1252 file turns UTF-8 for a new character", "; caf\xE9 \x80\x81\r\n[S]\r\nK=x\r\n",
+         QString::fromUtf8("日"), "; caf\xC3\xA9 \xE2\x82\xAC\xC2\x81\r\n[S]\r\nK=\xE6\x97\xA5\r\n"},
         {"UTF-8 lines of others stay UTF-8", "; caf\xC3\xA9\r\n[S]\r\nK=\xE6\x97\xA5\r\n", QString::fromUtf8("é"),
          "; caf\xC3\xA9\r\n[S]\r\nK=\xC3\xA9\r\n"},
         {"only our own value was UTF-8", "[S]\r\nK=\xE6\x97\xA5\r\n", QString::fromUtf8("é"), "[S]\r\nK=\xE9\r\n"},
         {"byte-order mark stays", "\xEF\xBB\xBF[S]\r\nK=x\r\n", QString::fromUtf8("é"),
          "\xEF\xBB\xBF[S]\r\nK=\xC3\xA9\r\n"},
+        {"UTF-16LE with its mark stays UTF-16LE", Utf16(QStringConverter::Utf16LE, before16),
+         QString::fromUtf8("é 😀"), Utf16(QStringConverter::Utf16LE, after16)},
+        {"UTF-16BE with its mark stays UTF-16BE", Utf16(QStringConverter::Utf16BE, before16),
+         QString::fromUtf8("é 😀"), Utf16(QStringConverter::Utf16BE, after16)},
     };
     for (const auto &c : cases) {
         const QString path = Make(c.before);
@@ -298,6 +389,100 @@ TEST_F(IniFileTest, SaveFollowsASymbolicLink)
     ini.UpdateFile();
     EXPECT_TRUE(QFileInfo(link).isSymLink());
     EXPECT_EQ(Bytes(target), "[S]\r\nK=2\r\n");
+}
+
+// A project of about 8 KB, and a save that makes it longer.
+QByteArray SomeProject()
+{
+    QByteArray bytes = "[S]\r\nK=old\r\n";
+    for (int i = 0; bytes.size() < 8000; ++i)
+        bytes += "Line" + QByteArray::number(i) + "=" + QByteArray(60, char('a' + i % 26)) + "\r\n";
+    return bytes;
+}
+
+void ExpectUnableToWrite(IniFile &ini, const QString &path)
+{
+    try {
+        ini.UpdateFile();
+        ADD_FAILURE() << "no failure for " << path.toStdString();
+    } catch (const Exception &e) {
+        EXPECT_EQ(e.Message.toStdString(), ("Unable to write to " + path).toStdString());
+    }
+}
+
+// The system takes no more bytes: none at all, some of them, all but the last.
+TEST_F(IniFileTest, RefusedWriteLeavesTheFileByteForByte)
+{
+    const QByteArray before = SomeProject();
+    const QString longer(4000, QLatin1Char('n'));
+    const qsizetype newSize = before.size() - 3 + longer.size();
+    for (const rlim_t limit : {rlim_t(0), rlim_t(4096), rlim_t(newSize - 1)}) {
+        SCOPED_TRACE(limit);
+        const QString path = Make(before, QStringLiteral("p.twk"));
+        IniFile ini(path);
+        ini.WriteString("S", "K", longer);
+        {
+            FileSizeLimit full(limit);
+            ExpectUnableToWrite(ini, path);
+        }
+        EXPECT_EQ(Bytes(path), before);
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"p.twk"})
+            << "no temporary file is left";
+    }
+}
+
+TEST_F(IniFileTest, SaveOnAFullDiskLeavesTheFile)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "mounting a small disk needs root";
+    const QString disk = PathOf("disk");
+    ASSERT_TRUE(QDir().mkdir(disk));
+    const QByteArray diskPath = QFile::encodeName(disk);
+    if (mount("tmpfs", diskPath.constData(), "tmpfs", 0, "size=64k") != 0)
+        GTEST_SKIP() << "mount is not permitted here";
+    struct Unmount
+    {
+        QByteArray path;
+        ~Unmount() { umount2(path.constData(), MNT_DETACH); }
+    } unmount{diskPath};
+
+    const QByteArray before = SomeProject();
+    const QString path = disk + QStringLiteral("/p.twk");
+    Make(before, QStringLiteral("disk/p.twk"));
+    // Fill the rest of the disk.
+    const int filler = open(QFile::encodeName(disk + QStringLiteral("/filler")).constData(), O_WRONLY | O_CREAT, 0644);
+    ASSERT_GE(filler, 0);
+    const QByteArray block(4096, 'f');
+    while (write(filler, block.constData(), block.size()) > 0) {
+    }
+    close(filler);
+
+    IniFile ini(path);
+    ini.WriteString("S", "K", "new");
+    ExpectUnableToWrite(ini, path);
+    EXPECT_EQ(Bytes(path), before);
+    EXPECT_EQ(QDir(disk).entryList(QDir::Files | QDir::Hidden), QStringList({"filler", "p.twk"}))
+        << "no temporary file is left";
+}
+
+// Root saving a user's project must not hand it over to root.
+TEST_F(IniFileTest, SaveKeepsOwnerGroupAndMode)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "only root may give a file to another user";
+    const QString path = Make("[S]\r\nK=1\r\n");
+    const QByteArray native = QFile::encodeName(path);
+    ASSERT_EQ(chown(native.constData(), 12345, 12345), 0);
+    ASSERT_EQ(chmod(native.constData(), 0640), 0);
+    IniFile ini(path);
+    ini.WriteString("S", "K", "2");
+    ini.UpdateFile();
+    struct stat after = {};
+    ASSERT_EQ(stat(native.constData(), &after), 0);
+    EXPECT_EQ(after.st_uid, 12345u);
+    EXPECT_EQ(after.st_gid, 12345u);
+    EXPECT_EQ(after.st_mode & 07777, 0640u);
+    EXPECT_EQ(Bytes(path), "[S]\r\nK=2\r\n");
 }
 
 TEST_F(IniFileTest, FailedSaveReportsThePathAndLeavesTheFile)

@@ -1,14 +1,23 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
+#include <QStringDecoder>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <array>
 #include <random>
 #include <vector>
 
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
 #include "platform/ErrorBox.h"
 #include "profile/ProjectFile.h"
 #include "profile/RandomTexts.h"
+#include "profile/RefusedWrites.h"
 
 namespace {
 
@@ -159,7 +168,8 @@ TEST_F(ProjectFileTest, EscapedFormToleratesHandEdits)
     EXPECT_EQ(UnescapeLineBreaks("\\\\\\n\\"), "\\\n\\");
 }
 
-// The 2047-character limit counts the text, not its longer escaped form.
+// The 2047-character limit counts the text, not its longer escaped form, and
+// never leaves half of a CR LF line break behind.
 TEST_F(ProjectFileTest, MultiLineTextsKeepTheirFirst2047Characters)
 {
     QString lines;  // 2047 characters, one third of them line ends
@@ -167,12 +177,25 @@ TEST_F(ProjectFileTest, MultiLineTextsKeepTheirFirst2047Characters)
         lines += QStringLiteral("kw\r\n");
     lines = lines.left(2046) + QLatin1Char('\\');
     ASSERT_EQ(lines.size(), 2047);
-    const QString longer = lines + QStringLiteral("\r\nmore");
-    for (const QString &text : {lines, longer}) {
+    const QString a2046(2046, QLatin1Char('a'));
+    const struct
+    {
+        const char *what;
+        QString text;
+        QString read;
+    } cases[] = {
+        {"2047 characters", lines, lines},
+        {"longer", lines + QStringLiteral("\r\nmore"), lines},
+        {"the cut falls between CR and LF", a2046 + QStringLiteral("\r\nmore"), a2046},
+        {"the cut falls after CR LF", a2046.left(2045) + QStringLiteral("\r\nmore"), a2046.left(2045) + "\r\n"},
+        {"a lone CR at the cut stays", a2046 + QStringLiteral("\rmore"), a2046 + QLatin1Char('\r')},
+        {"a lone CR at the end stays", a2046 + QStringLiteral("\r"), a2046 + QLatin1Char('\r')},
+    };
+    for (const auto &c : cases) {
         Values v;
-        v.texts[int(ProjectText::KeyWords)] = text;
+        v.texts[int(ProjectText::KeyWords)] = c.text;
         WriteProject(Path(), SourceOf(v));
-        EXPECT_EQ(Read(Path()).texts[int(ProjectText::KeyWords)], lines) << text.size();
+        EXPECT_EQ(Read(Path()).texts[int(ProjectText::KeyWords)], c.read) << c.what;
     }
     Put(Path(), "[User Info]\r\nTitle=" + QByteArray(2046, 'x') + "\\n\r\nTitle.Escaped=1\r\n");
     EXPECT_EQ(Read(Path()).texts[int(ProjectText::Title)], QString(2046, 'x') + "\n");
@@ -270,6 +293,108 @@ TEST_F(ProjectFileTest, MalformedFilesAreReadAndOverwrittenSafely)
             ASSERT_EQ(after.ticks[n], v.ticked[n] ? 1 : 0) << "round " << round;
         for (int t = 0; t < ProjectTextCount; ++t)
             ASSERT_EQ(after.texts[t], v.texts[t]) << "round " << round << " text " << t;
+    }
+}
+
+// Every value read from a file that holds none: all ticks 0, all texts empty.
+bool AllDefaults(const ReadBack &r)
+{
+    for (int n = 1; n <= ProjectTickCount; ++n)
+        if (r.ticks[n] != 0)
+            return false;
+    for (const QString &text : r.texts)
+        if (!text.isEmpty())
+            return false;
+    return true;
+}
+
+// A named pipe with no writer would block a reader for ever, a device such as
+// /dev/zero never ends: anything but a regular file reads as missing, at
+// once, and a save to it fails and leaves it as it is. Each try runs in a
+// child process, so that a hang ends the child and not the test run.
+TEST_F(ProjectFileTest, OnlyRegularFilesAreRead)
+{
+    const QString pipe = Path(QStringLiteral("pipe.twk"));
+    ASSERT_EQ(mkfifo(QFile::encodeName(pipe).constData(), 0644), 0);
+    const QString socketPath = Path(QStringLiteral("socket.twk"));
+    const int listener = socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(listener, 0);
+    sockaddr_un address = {};
+    address.sun_family = AF_UNIX;
+    const QByteArray socketName = QFile::encodeName(socketPath);
+    ASSERT_LT(size_t(socketName.size()), sizeof address.sun_path);
+    qstrcpy(address.sun_path, socketName.constData());
+    ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr *>(&address), sizeof address), 0);
+    ASSERT_EQ(listen(listener, 1), 0);
+
+    for (const QString &path : {pipe, socketPath, QStringLiteral("/dev/zero")})
+        EXPECT_EQ(RunInChild([&] { return AllDefaults(Read(path)) ? 0 : 1; }), 0)
+            << path.toStdString() << " (-1: it did not end, 1: it read something, 255: it failed)";
+
+    Values v;
+    v.ticked[1] = true;
+    for (const QString &path : {pipe, socketPath}) {
+        EXPECT_EQ(RunInChild([&] {
+                      try {
+                          WriteProject(path, SourceOf(v));
+                          return 1;
+                      } catch (const Exception &e) {
+                          return e.Message == "Unable to write to " + path ? 0 : 2;
+                      }
+                  }),
+                  0)
+            << path.toStdString() << " (-1: it did not end, 1: no failure, 2: another message)";
+    }
+    struct stat info = {};
+    ASSERT_EQ(lstat(QFile::encodeName(pipe).constData(), &info), 0);
+    EXPECT_TRUE(S_ISFIFO(info.st_mode));
+    ASSERT_EQ(lstat(socketName.constData(), &info), 0);
+    EXPECT_TRUE(S_ISSOCK(info.st_mode));
+    close(listener);
+    const auto everything = QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
+    EXPECT_EQ(QDir(dir.path()).entryList(everything).size(), 2)
+        << "no temporary file is left";
+}
+
+// A file that starts with a UTF-16 byte-order mark is read as UTF-16 and
+// saved back as UTF-16 of the same byte order, mark first.
+TEST_F(ProjectFileTest, Utf16ProjectsStayUtf16)
+{
+    RandomTexts random(16);
+    for (const auto encoding : {QStringConverter::Utf16LE, QStringConverter::Utf16BE}) {
+        SCOPED_TRACE(encoding == QStringConverter::Utf16LE ? "UTF-16LE" : "UTF-16BE");
+        Values first;
+        for (int n = 1; n <= ProjectTickCount; ++n)
+            first.ticked[n] = n % 2 == 1;
+        for (QString &text : first.texts)
+            text = random.Next() + QString::fromUtf8("日");  // no Windows-1252: the file is UTF-8
+        QFile::remove(Path());
+        WriteProject(Path(), SourceOf(first));
+        QStringEncoder toUtf16(encoding, QStringConverter::Flag::Stateless);
+        Put(Path(), toUtf16(QChar(0xFEFF) + QString::fromUtf8(Bytes(Path()))));
+
+        const ReadBack r = Read(Path());
+        for (int n = 1; n <= ProjectTickCount; ++n)
+            EXPECT_EQ(r.ticks[n], first.ticked[n] ? 1 : 0) << n;
+        for (int t = 0; t < ProjectTextCount; ++t)
+            EXPECT_EQ(r.texts[t], first.texts[t]) << t;
+
+        Values second;
+        for (QString &text : second.texts)
+            text = random.Next();
+        WriteProject(Path(), SourceOf(second));
+        const QByteArray bytes = Bytes(Path());
+        EXPECT_TRUE(bytes.startsWith(encoding == QStringConverter::Utf16LE ? "\xFF\xFE" : "\xFE\xFF"));
+        QStringDecoder fromUtf16(encoding,
+                                 QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
+        const QString text = fromUtf16(bytes);
+        EXPECT_FALSE(fromUtf16.hasError());
+        EXPECT_EQ(toUtf16(text), bytes) << "one encoding throughout";
+        const ReadBack again = Read(Path());
+        for (int n = 1; n <= ProjectTickCount; ++n)
+            EXPECT_EQ(again.ticks[n], 0) << n;
+        for (int t = 0; t < ProjectTextCount; ++t)
+            EXPECT_EQ(again.texts[t], second.texts[t]) << t;
     }
 }
 
