@@ -6,7 +6,7 @@
 #include "forms/Unit1.h"
 #include "forms/Unit2.h"
 #include "forms/Unit3.h"
-#include "platform/ErrorBox.h"
+#include "platform/gui/ErrorBox.h"
 
 int main(int argc, char **argv)
 {

@@ -15,7 +15,7 @@
 #include "engines/Catalogue.h"
 #include "forms/AppStyle.h"
 #include "forms/Unit1.h"
-#include "platform/ErrorBox.h"
+#include "platform/gui/ErrorBox.h"
 
 namespace {
 

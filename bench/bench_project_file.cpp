@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "forms/Unit1.h"
-#include "platform/ErrorBox.h"
+#include "platform/gui/ErrorBox.h"
 #include "profile/ProjectFile.h"
 
 namespace {

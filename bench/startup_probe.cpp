@@ -11,7 +11,7 @@
 
 #include "forms/AppStyle.h"
 #include "forms/Unit1.h"
-#include "platform/ErrorBox.h"
+#include "platform/gui/ErrorBox.h"
 
 int main(int argc, char **argv)
 {

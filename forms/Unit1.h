@@ -7,7 +7,7 @@
 
 #include "engines/RunState.h"
 #include "engines/SearchEngine.h"
-#include "platform/FileDialogs.h"
+#include "platform/gui/FileDialogs.h"
 #include "ui_Unit1.h"
 
 class QTimer;

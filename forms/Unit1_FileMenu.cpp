@@ -3,7 +3,7 @@
 
 #include "forms/Unit1.h"
 
-#include "platform/ErrorBox.h"
+#include "platform/gui/ErrorBox.h"
 
 namespace {
 // The caption of a titled project: the file's name with its extension, never

@@ -9,7 +9,7 @@
 #include "forms/Unit1.h"
 #include "forms/Unit2.h"
 #include "forms/Unit3.h"
-#include "platform/Shell.h"
+#include "platform/gui/Shell.h"
 
 namespace {
 

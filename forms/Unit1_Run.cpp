@@ -5,8 +5,8 @@
 #include "forms/Unit1.h"
 
 #include "engines/SubmitRun.h"
-#include "platform/ErrorBox.h"
-#include "platform/WebBrowser.h"
+#include "platform/gui/ErrorBox.h"
+#include "platform/gui/WebEngineBrowser.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "forms/Desktop.h"
 #include "forms/Links.h"
 #include "forms/Unit1.h"
-#include "platform/Shell.h"
+#include "platform/gui/Shell.h"
 
 TForm3 *Form3 = nullptr;
 

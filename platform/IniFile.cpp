@@ -16,7 +16,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "platform/ErrorBox.h"
+#include "platform/Exception.h"
 #include "platform/Windows1252.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <QObject>
 
-#include "platform/BrowserEngine.h"
+#include "platform/gui/BrowserEngine.h"
 
 // The browser engine module over Qt WebEngine: the only place the program's
 // code touches the engine. Built as a plugin of its own and loaded by

@@ -59,6 +59,13 @@ public:
     QList<qint64> requestedAt;  // when each request arrived
     QList<qint64> answeredAt;   // when each was answered; -1 until then
     QHash<QString, Page> pages;
+    // Answers path with body, delayMs after the request.
+    void Serve(const QString &path, const QByteArray &body, int delayMs = 0)
+    {
+        Page &page = pages[path];
+        page.body = body;
+        page.delayMs = delayMs;
+    }
     int slowMs = -1;
     bool holdAll = false;
     std::function<void(const QString &line)> onRequest;  // called as each request arrives

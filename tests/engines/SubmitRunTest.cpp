@@ -7,7 +7,7 @@
 
 #include "common/QtPrinters.h"
 #include "engines/SubmitRun.h"
-#include "platform/ErrorBox.h"
+#include "platform/Exception.h"
 #include "platform/TickCount.h"
 #include "platform/WebBrowser.h"
 

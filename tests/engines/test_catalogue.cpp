@@ -233,9 +233,11 @@ TEST(Catalogue, ExciteAndMagellanShareAHostAndInfoSpaceIsServedByAddress)
 {
     const HostTable &hosts = EngineHosts();
     EXPECT_EQ(hosts[3], hosts[6]);
-    for (int n = 1; n <= EngineCount; ++n)
-        if (n != 3 && n != 6)
+    for (int n = 1; n <= EngineCount; ++n) {
+        if (n != 3 && n != 6) {
             EXPECT_NE(hosts[n], hosts[3]) << n;
+        }
+    }
     const QStringList parts = hosts[15].split('.');
     ASSERT_EQ(parts.size(), 4);
     for (const QString &p : parts) {

@@ -15,8 +15,8 @@
 #include "forms/Unit1.h"
 #include "forms/Unit2.h"
 #include "forms/Unit3.h"
-#include "platform/ErrorBox.h"
-#include "platform/Shell.h"
+#include "platform/gui/ErrorBox.h"
+#include "platform/gui/Shell.h"
 
 struct ShellCall
 {

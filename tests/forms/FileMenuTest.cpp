@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "forms/Unit1.h"
-#include "platform/ErrorBox.h"
-#include "platform/FileDialogs.h"
+#include "platform/gui/ErrorBox.h"
+#include "platform/gui/FileDialogs.h"
 
 namespace {
 
@@ -49,8 +49,12 @@ public:  // the table of cases below reaches in from outside
                 ADD_FAILURE() << "a file dialog was shown that the test did not expect";
                 return std::nullopt;
             }
-            std::optional<QString> answer = answers.front();
+            // A cancel is an empty answer.
+            const QString answer = answers.front().value_or(QString());
+            const bool cancelled = !answers.front();
             answers.pop_front();
+            if (cancelled)
+                return std::nullopt;
             return answer;
         });
         SetErrorBoxHandler([this](const QString &text) { errors.push_back(text.toStdString()); });

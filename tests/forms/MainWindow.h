@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "forms/Unit1.h"
-#include "platform/ErrorBox.h"
+#include "platform/gui/ErrorBox.h"
 
 class MainWindow : public ::testing::Test
 {

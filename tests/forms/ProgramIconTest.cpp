@@ -75,8 +75,9 @@ TEST(ProgramIcon, TheIconFileHoldsThreeImagesIn16And256Colours)
         EXPECT_LE(colours.size(), e.maxColours);
         EXPECT_GT(colours.size(), 4);
         EXPECT_GT(clear, 0);
-        if (e.maxColours == 256)
+        if (e.maxColours == 256) {
             EXPECT_GT(colours.size(), 16) << "the 256-colour image uses more than 16";
+        }
     }
 }
 

@@ -14,9 +14,9 @@
 
 #include "engines/CategoryCodes.h"
 #include "forms/Unit1.h"
-#include "platform/ErrorBox.h"
-#include "profile/RandomTexts.h"
-#include "profile/RefusedWrites.h"
+#include "platform/gui/ErrorBox.h"
+#include "common/RandomTexts.h"
+#include "common/RefusedWrites.h"
 
 namespace {
 

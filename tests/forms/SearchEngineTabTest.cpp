@@ -320,8 +320,9 @@ TEST_F(SearchEngineTab, TheHintHidesAtTheFirstMoveOverTheGroupBoxFromEverySide)
             ASSERT_TRUE(form->Label46->isVisible()) << "the walk starts outside the group box";
             for (const QPoint &at : walk.points) {
                 QTest::mouseMove(form->GroupBox1, at);
-                if (box.contains(at) && !hint.contains(at))
+                if (box.contains(at) && !hint.contains(at)) {
                     EXPECT_FALSE(form->Label46->isVisible()) << "over the group box at " << at.x() << "," << at.y();
+                }
             }
             EXPECT_FALSE(form->Label46->isVisible()) << "over the hint";
         }
@@ -532,8 +533,9 @@ TEST_F(SearchEngineTab, SelectAllTicksAnEngineWithChoicesOnlyWhenItsBoxesShowTex
             EXPECT_EQ(Engines[n].Selected, expected) << "engine " << n;
         }
         EXPECT_EQ(category->Text(), categoryBefore);
-        if (language)
+        if (language) {
             EXPECT_EQ(language->Text(), languageBefore);
+        }
         EXPECT_TRUE(form->Label46->isVisible());
         EXPECT_EQ(Shown(), std::vector<std::string>{"Label46"});
     }

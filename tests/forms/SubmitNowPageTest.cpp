@@ -14,8 +14,8 @@
 #include "common/QtPrinters.h"
 #include "engines/Catalogue.h"
 #include "forms/Unit1.h"
-#include "platform/BrowserEngine.h"
-#include "platform/ErrorBox.h"
+#include "platform/gui/BrowserEngine.h"
+#include "platform/gui/ErrorBox.h"
 #include "platform/TickCount.h"
 
 namespace {
@@ -151,7 +151,7 @@ protected:
             windowsAtRequest << VisibleWindows(form.get()).join(QLatin1Char('|'));
         };
     }
-    void Serve(const QString &path, const QByteArray &body, int delayMs = 0) { server.pages[path] = {body, delayMs}; }
+    void Serve(const QString &path, const QByteArray &body, int delayMs = 0) { server.Serve(path, body, delayMs); }
     QString Title() { return EngineView(form->WebBrowser1)->property("title").toString(); }
     // Each request came after the one before it had been answered; prints the
     // time between the two.

@@ -12,9 +12,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "platform/ErrorBox.h"
+#include "platform/Exception.h"
 #include "platform/IniFile.h"
-#include "profile/RefusedWrites.h"
+#include "common/RefusedWrites.h"
 
 namespace {
 

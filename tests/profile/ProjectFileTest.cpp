@@ -14,10 +14,10 @@
 #include <sys/un.h>
 #include <unistd.h>
 
-#include "platform/ErrorBox.h"
+#include "platform/Exception.h"
 #include "profile/ProjectFile.h"
-#include "profile/RandomTexts.h"
-#include "profile/RefusedWrites.h"
+#include "common/RandomTexts.h"
+#include "common/RefusedWrites.h"
 
 namespace {
 

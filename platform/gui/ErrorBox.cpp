@@ -1,4 +1,4 @@
-#include "platform/ErrorBox.h"
+#include "platform/gui/ErrorBox.h"
 
 #include <QFileInfo>
 #include <QMessageBox>

@@ -2,20 +2,9 @@
 
 #include <QApplication>
 #include <QString>
-#include <exception>
 #include <functional>
 
-// A failure inside a command: it ends the command and reaches the one error box.
-class Exception : public std::exception
-{
-public:
-    explicit Exception(QString message) : Message(std::move(message)), Utf8(Message.toUtf8()) {}
-    const char *what() const noexcept override { return Utf8.constData(); }
-    QString Message;
-
-private:
-    QByteArray Utf8;
-};
+#include "platform/Exception.h"
 
 // The text the error box shows: a full stop is added when the message's last
 // character sorts after ".".

@@ -1,9 +1,9 @@
-#include "platform/WebBrowser.h"
+#include "platform/gui/WebEngineBrowser.h"
 
 #include <QWidget>
 #include <algorithm>
 
-#include "platform/BrowserEngine.h"
+#include "platform/gui/BrowserEngine.h"
 
 QUrl AddressToUrl(const QString &address)
 {

@@ -12,7 +12,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
-#include "platform/FileDialogs.h"
+#include "platform/gui/FileDialogs.h"
 
 namespace {
 
@@ -107,8 +107,9 @@ TEST(FileDialogs, TheRealDialogsTakeATypedName)
         EXPECT_EQ(seen.filters.join(u'|').toStdString(), "Tarnwick Files (*.twk)");
         EXPECT_FALSE(seen.questionAsked);
         ASSERT_EQ(chosen.has_value(), c.chosen.has_value());
-        if (chosen)
+        if (chosen) {
             EXPECT_EQ(chosen->toStdString(), dir.filePath(*c.chosen).toStdString());
+        }
         QTest::qWait(150);  // let the question check run before the next dialog
     }
 }

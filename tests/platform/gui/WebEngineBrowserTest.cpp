@@ -12,9 +12,9 @@
 #include "common/LocalHttpServer.h"
 #include "common/PageWindows.h"
 #include "common/QtPrinters.h"
-#include "platform/BrowserEngine.h"
-#include "platform/ErrorBox.h"
-#include "platform/WebBrowser.h"
+#include "platform/gui/BrowserEngine.h"
+#include "platform/gui/ErrorBox.h"
+#include "platform/gui/WebEngineBrowser.h"
 
 namespace {
 
@@ -331,7 +331,7 @@ protected:
         delete place;
     }
 
-    void Serve(const QString &path, const QByteArray &body) { server.pages[path] = {body}; }
+    void Serve(const QString &path, const QByteArray &body) { server.Serve(path, body); }
     QString Address(const QString &path) const { return QStringLiteral("http://%1%2").arg(server.Host(), path); }
     bool WaitFor(const std::function<bool()> &condition) { return WaitUntil(condition, 15000); }
     bool WaitIdle() { return WaitFor([] { return !browser->Busy(); }); }

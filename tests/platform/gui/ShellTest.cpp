@@ -8,8 +8,8 @@
 
 #include <vector>
 
-#include "platform/ErrorBox.h"
-#include "platform/Shell.h"
+#include "platform/gui/ErrorBox.h"
+#include "platform/gui/Shell.h"
 
 namespace {
 

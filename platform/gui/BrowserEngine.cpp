@@ -1,10 +1,10 @@
-#include "platform/BrowserEngine.h"
+#include "platform/gui/BrowserEngine.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QPluginLoader>
 
-#include "platform/ErrorBox.h"
+#include "platform/gui/ErrorBox.h"
 
 namespace {
 

@@ -1,0 +1,37 @@
+// The main of every test binary. Built three times: without widgets for the
+// tests of the core library, with the application object of platform/gui for
+// the platform's windows, and with the program's look for the forms.
+
+#include <gtest/gtest.h>
+
+#include "common/QtWarnings.h"
+
+#if defined(TARNWICK_TEST_WIDGETS)
+#include "platform/gui/ErrorBox.h"
+#else
+#include <QCoreApplication>
+#endif
+#if defined(TARNWICK_TEST_FORMS)
+#include "forms/AppStyle.h"
+#endif
+
+int main(int argc, char **argv)
+{
+#if defined(TARNWICK_TEST_WIDGETS)
+    // No display in CI; the browser engine refuses to start as root with its sandbox.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    if (qEnvironmentVariableIsEmpty("QTWEBENGINE_CHROMIUM_FLAGS"))
+        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu --no-sandbox");
+    Application app(argc, argv);
+#else
+    QCoreApplication app(argc, argv);
+#endif
+#if defined(TARNWICK_TEST_FORMS)
+    ApplyAppStyle(app);
+#endif
+    ::testing::InitGoogleTest(&argc, argv);
+    FailTestsOnBrokenConnections();
+    return RUN_ALL_TESTS();
+}
