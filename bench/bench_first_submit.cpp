@@ -44,7 +44,7 @@ TForm1 *TheForm()
         f->show();
         f->PageControl1->setCurrentWidget(f->TabSheet4);
         f->CheckBox2->setChecked(true);
-        Engines[2].Selected = true;
+        f->Engines[2].Selected = true;
         return f;
     }();
     return form;

@@ -4,9 +4,12 @@
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <memory>
 
 #include "engines/RunState.h"
 #include "engines/SearchEngine.h"
+#include "forms/Unit2.h"
+#include "forms/Unit3.h"
 #include "platform/FileDialogs.h"
 #include "ui_Unit1.h"
 
@@ -14,7 +17,8 @@ class QTimer;
 
 // The main window. Its controls come from the stored layout (Unit1.ui) and are
 // reachable under their own names; its handlers are spread over the Unit1*.cpp
-// files by what they do.
+// files by what they do. It owns the state that no control holds, and the
+// Country ID window and the About box.
 class TForm1 : public QMainWindow, public Ui::TForm1
 {
     Q_OBJECT
@@ -22,6 +26,22 @@ class TForm1 : public QMainWindow, public Ui::TForm1
 public:
     explicit TForm1(QWidget *parent = nullptr);
     ~TForm1() override;
+
+    // ---- The window's state beside its controls ----
+    EngineTable Engines;
+    QString Start_Dir;
+    QString Full_Name;
+    QString AllDeal_Code;
+    QString MSN_Code;
+    QString whatUseek_Code;
+    QString Project_File;
+    RunState Run;
+    std::array<uint16_t, 33> CheckBox_Value{};  // positions 1 to 32
+
+    // The Country ID window and the About box, made hidden once the window
+    // itself is built. They tell the window by their Closing signal.
+    std::unique_ptr<TForm2> Form2;
+    std::unique_ptr<TForm3> Form3;
 
 public slots:
     // Start-up and the File menu's New and Exit (Unit1.cpp)
@@ -114,15 +134,3 @@ public:
     // while that page shows. Called once by the constructor.
     void SetUpOffers();
 };
-
-// Module state shared by every part of the main window.
-extern TForm1 *Form1;
-extern EngineTable Engines;
-extern QString Start_Dir;
-extern QString Full_Name;
-extern QString AllDeal_Code;
-extern QString MSN_Code;
-extern QString whatUseek_Code;
-extern QString Project_File;
-extern RunState Run;
-extern std::array<uint16_t, 33> CheckBox_Value;  // positions 1 to 32

@@ -46,9 +46,9 @@ TextHolder HolderOf(TForm1 &f, ProjectText text)
     case ProjectText::WebCraw_Cat: return {nullptr, nullptr, f.WebCraw_Cat};
     case ProjectText::Jayde_Cat: return {nullptr, nullptr, f.Jayde_Cat};
     case ProjectText::TotalSeek_Cat: return {nullptr, nullptr, f.TotalSeek_Cat};
-    case ProjectText::MSN_Code: return {nullptr, nullptr, nullptr, &MSN_Code};
-    case ProjectText::AllDeal_Code: return {nullptr, nullptr, nullptr, &AllDeal_Code};
-    case ProjectText::whatUseek_Code: return {nullptr, nullptr, nullptr, &whatUseek_Code};
+    case ProjectText::MSN_Code: return {nullptr, nullptr, nullptr, &f.MSN_Code};
+    case ProjectText::AllDeal_Code: return {nullptr, nullptr, nullptr, &f.AllDeal_Code};
+    case ProjectText::whatUseek_Code: return {nullptr, nullptr, nullptr, &f.whatUseek_Code};
     }
     return {};
 }
@@ -100,7 +100,7 @@ void TForm1::WriteData(QObject *, const QString &FileName)
 void TForm1::ReadData(QObject *, const QString &FileName)
 {
     ProjectSink sink;
-    sink.Tick = [](int n, uint16_t value) { CheckBox_Value[n] = value; };
+    sink.Tick = [this](int n, uint16_t value) { CheckBox_Value[n] = value; };
     sink.Text = [this](ProjectText text, const QString &value) { PutText(HolderOf(*this, text), value); };
     ReadProject(FileName, sink);
 

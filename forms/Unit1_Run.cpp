@@ -35,7 +35,7 @@ class RunParts : public QObject
 {
 public:
     explicit RunParts(TForm1 *form)
-        : QObject(form), view(form), browser(form->WebBrowser1, this), run(Run, Engines, browser, view)
+        : QObject(form), view(form), browser(form->WebBrowser1, this), run(form->Run, form->Engines, browser, view)
     {
         setObjectName(QStringLiteral("RunParts"));
         browser.OnProgressChange = [form](int32_t Progress, int32_t ProgressMax) {
