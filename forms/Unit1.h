@@ -83,7 +83,6 @@ public slots:
     void SpeedButton2Click();
     void SpeedButton5Click();
     void Timer1Timer();
-    void Submit_Now(QObject *Sender, int N);
     void WebBrowser1ProgressChange(QObject *Sender, int Progress, int ProgressMax);
 
     // Project files and the File menu (Unit1_Files.cpp)
@@ -133,4 +132,16 @@ public:
     // Gives the "Special Offers!" banners their animations, which play only
     // while that page shows. Called once by the constructor.
     void SetUpOffers();
+
+private:
+    // Makes the run's parts; run once by the constructor (Unit1_Run.cpp).
+    void SetUpRun();
+
+    // The run's parts: the page's view of the run, the browser, the run.
+    struct RunParts;
+    struct RunPartsDeleter
+    {
+        void operator()(RunParts *parts) const;
+    };
+    std::unique_ptr<RunParts, RunPartsDeleter> run_;
 };
