@@ -3,12 +3,10 @@
 #include <QtGlobal>
 #include <vector>
 
-namespace {
-
 // ---- Settings -------------------------------------------------------------
 
 // Each engine's host, by engine number. Excite and Magellan share one server.
-const HostTable &DefaultHosts()
+const HostTable &EngineHosts()
 {
     static const HostTable hosts = {
         QString(),
@@ -47,6 +45,8 @@ const HostTable &DefaultHosts()
     };
     return hosts;
 }
+
+namespace {
 
 // The services that go by their domain names; their tick boxes show the same.
 struct DomainName
@@ -239,8 +239,6 @@ const std::vector<CompiledTemplate> &CompiledTemplates()
     return compiled;
 }
 
-const HostTable *ActiveHosts = nullptr;  // nullptr: the real hosts
-
 bool Unreserved(char16_t c)
 {
     return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9') || c == u'-'
@@ -249,27 +247,12 @@ bool Unreserved(char16_t c)
 
 }  // namespace
 
-const HostTable &EngineHosts()
-{
-    return ActiveHosts ? *ActiveHosts : DefaultHosts();
-}
-
 HostTable SameHostForAll(const QString &host)
 {
     HostTable hosts;
     for (int n = 1; n <= EngineCount; ++n)
         hosts[n] = host;
     return hosts;
-}
-
-HostOverride::HostOverride(const HostTable &hosts) : hosts_(hosts), previous_(ActiveHosts)
-{
-    ActiveHosts = &hosts_;
-}
-
-HostOverride::~HostOverride()
-{
-    ActiveHosts = previous_;
 }
 
 QString DisplayName(int engine)

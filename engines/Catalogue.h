@@ -12,25 +12,10 @@
 using HostTable = std::array<QString, EngineCount + 1>;
 
 // The hosts the program submits to (a setting: fixed for the program's life).
-// Tests may redirect it with HostOverride.
 const HostTable &EngineHosts();
 
 // Every engine on one host, e.g. "127.0.0.1:8080" for a local test server.
 HostTable SameHostForAll(const QString &host);
-
-// Points EngineHosts() at another table while it lives (tests only).
-class HostOverride
-{
-public:
-    explicit HostOverride(const HostTable &hosts);
-    ~HostOverride();
-    HostOverride(const HostOverride &) = delete;
-    HostOverride &operator=(const HostOverride &) = delete;
-
-private:
-    HostTable hosts_;
-    const HostTable *previous_;
-};
 
 // The name shown while the engine's page loads (engine number 1 to 32).
 QString DisplayName(int engine);

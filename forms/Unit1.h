@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "engines/Catalogue.h"
 #include "engines/RunState.h"
 #include "engines/SearchEngine.h"
 #include "forms/Unit2.h"
@@ -37,6 +38,9 @@ public:
     QString Project_File;
     RunState Run;
     std::array<uint16_t, 33> CheckBox_Value{};  // positions 1 to 32
+    // The hosts the submit addresses are built with (tests point them at a
+    // local server).
+    HostTable Hosts = EngineHosts();
 
     // The Country ID window and the About box, made hidden once the window
     // itself is built. They tell the window by their Closing signal.

@@ -42,5 +42,5 @@ void TForm1::ReadEngine(QObject *)
     v.whatUseek_Code = whatUseek_Code;
     v.whatUseek_ItemIndex = whatUseek_Cat->ItemIndex();
 
-    RebuildEngines(Engines, v, EngineHosts());
+    RebuildEngines(Engines, v, Hosts);
 }

@@ -268,14 +268,11 @@ TEST(Catalogue, EachAddressCarriesItsOwnEnginesHost)
     EXPECT_EQ(engines[5].SubmitURL.count("http://e5.test/"), 4);
 }
 
-TEST(Catalogue, BuildsAgainstALocalServerAndTheOverrideRestores)
+TEST(Catalogue, BuildsAgainstALocalServerAndLeavesTheRealHostsAlone)
 {
     const QString realHotBot = EngineHosts()[5];
     EngineTable engines;
-    {
-        const HostOverride local(SameHostForAll("127.0.0.1:8080"));
-        RebuildEngines(engines, FilledProfile());
-    }
+    RebuildEngines(engines, FilledProfile(), SameHostForAll("127.0.0.1:8080"));
     for (int n = 1; n <= EngineCount; ++n)
         EXPECT_TRUE(engines[n].SubmitURL.startsWith("http://127.0.0.1:8080")) << n;
     EXPECT_EQ(engines[5].SubmitURL.count("127.0.0.1:8080"), 4);

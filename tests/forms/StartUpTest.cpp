@@ -215,7 +215,7 @@ TEST_F(StartUp, NewDuringARunLeavesTheRunGoing)
     LocalHttpServer server;
     ASSERT_TRUE(server.Listening());
     server.holdAll = true;
-    const HostOverride hosts(SameHostForAll(server.Host()));
+    form->Hosts = SameHostForAll(server.Host());
     form->PageControl1->setCurrentWidget(form->TabSheet3);
     for (QCheckBox *box : {form->CheckBox1, form->CheckBox4})
         QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(7, 8));

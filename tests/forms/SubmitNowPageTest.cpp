@@ -28,6 +28,7 @@ protected:
         ASSERT_TRUE(server.Listening());
         SetErrorBoxHandler([this](const QString &text) { errors << text; });
         form = std::make_unique<TForm1>();
+        form->Hosts = SameHostForAll(server.Host());
         form->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
     }
@@ -74,7 +75,6 @@ protected:
     }
 
     LocalHttpServer server;
-    HostOverride hosts{SameHostForAll(server.Host())};
     std::unique_ptr<TForm1> form;
     QStringList errors;
 };
