@@ -142,50 +142,14 @@ constexpr int BlankCaptions[] = {9, 10, 14, 17, 19, 21, 23, 24, 25, 28};
 
 // ---- Placeholders ---------------------------------------------------------
 
-// The user's values by placeholder name. Each is encoded once per rebuild.
-struct Field
-{
-    const char *name;
-    QString SubmitValues::*value;
-};
-const Field Fields[] = {
-    {"Title", &SubmitValues::Title},
-    {"URL", &SubmitValues::URL},
-    {"KeyWords", &SubmitValues::KeyWords},
-    {"Description", &SubmitValues::Description},
-    {"Company", &SubmitValues::Company},
-    {"Email", &SubmitValues::Email},
-    {"First_Name", &SubmitValues::First_Name},
-    {"Last_Name", &SubmitValues::Last_Name},
-    {"Street", &SubmitValues::Street},
-    {"City", &SubmitValues::City},
-    {"State", &SubmitValues::State},
-    {"Zip", &SubmitValues::Zip},
-    {"Country_ID", &SubmitValues::Country_ID},
-    {"Country", &SubmitValues::Country},
-    {"Phone", &SubmitValues::Phone},
-    {"Fax", &SubmitValues::Fax},
-    {"Excite_Lang", &SubmitValues::Excite_Lang},
-    {"Excite_Cat", &SubmitValues::Excite_Cat},
-    {"Magellan_Lang", &SubmitValues::Magellan_Lang},
-    {"Magellan_Cat", &SubmitValues::Magellan_Cat},
-    {"WebCraw_Lang", &SubmitValues::WebCraw_Lang},
-    {"WebCraw_Cat", &SubmitValues::WebCraw_Cat},
-    {"Jayde_Cat", &SubmitValues::Jayde_Cat},
-    {"Yellow_Cat", &SubmitValues::Yellow_Cat},
-    {"Shopping_Cat", &SubmitValues::Shopping_Cat},
-    {"TotalSeek_Cat", &SubmitValues::TotalSeek_Cat},
-    {"Full_Name", &SubmitValues::Full_Name},
-    {"AllDeal_Code", &SubmitValues::AllDeal_Code},
-    {"MSN_Code", &SubmitValues::MSN_Code},
-    {"whatUseek_Code", &SubmitValues::whatUseek_Code},
-};
-constexpr int FieldCount = int(sizeof Fields / sizeof Fields[0]);
-// Two values that are not the user's text: the engine's own host, and
-// whatUseek's item number. Both go in as they are.
-constexpr int HostSlot = FieldCount;
-constexpr int ItemSlot = FieldCount + 1;
-constexpr int SlotCount = FieldCount + 2;
+// The user's values by placeholder name: the project's texts by id, then the
+// full name; each is encoded once per rebuild. Two values that are not the
+// user's text: the engine's own host, and whatUseek's item number. Both go in
+// as they are.
+constexpr int FullNameSlot = ProjectTextCount;
+constexpr int HostSlot = ProjectTextCount + 1;
+constexpr int ItemSlot = ProjectTextCount + 2;
+constexpr int SlotCount = ProjectTextCount + 3;
 
 // A template cut into fixed text and value slots, done once.
 struct Piece
@@ -201,9 +165,11 @@ int SlotOf(QStringView name)
         return HostSlot;
     if (name == u"whatUseek_Item")
         return ItemSlot;
-    for (int i = 0; i < FieldCount; ++i)
-        if (name == QLatin1String(Fields[i].name))
-            return i;
+    if (name == u"Full_Name")
+        return FullNameSlot;
+    for (const ProjectTextRow &row : ProjectTexts)
+        if (name == QLatin1String(row.Name))
+            return static_cast<int>(row.Id);
     qFatal("Engine template names an unknown value: %s", qPrintable(name.toString()));
 }
 
@@ -311,8 +277,9 @@ void RebuildEngines(EngineTable &engines, const SubmitValues &values, const Host
     const std::vector<CompiledTemplate> &compiled = CompiledTemplates();
 
     std::array<QString, SlotCount> slotText;
-    for (int i = 0; i < FieldCount; ++i)
-        slotText[i] = PercentEncode(values.*(Fields[i].value));
+    for (int i = 0; i < ProjectTextCount; ++i)
+        slotText[i] = PercentEncode(values.Texts[i]);
+    slotText[FullNameSlot] = PercentEncode(values.Full_Name);
     // With no item chosen the index counts as -1, so the number is 0.
     slotText[ItemSlot] = QString::number(values.whatUseek_ItemIndex >= 0 ? values.whatUseek_ItemIndex + 1 : 0);
 

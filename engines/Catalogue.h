@@ -4,6 +4,7 @@
 #include <array>
 
 #include "engines/SearchEngine.h"
+#include "profile/ProjectTexts.h"
 
 // The catalogue of the 32 engines: display names, hosts and submit-address
 // templates, and the rebuild of every engine's address from the user's values.
@@ -27,20 +28,17 @@ QString TickBoxCaption(int engine);
 // Every value a submit address can carry, as taken at the moment of the rebuild.
 struct SubmitValues
 {
-    // "Site Info"; the memos hold CR LF between their lines.
-    QString Title, URL, KeyWords, Description;
-    // "Contact Info"
-    QString Company, Email, First_Name, Last_Name, Street, City, State, Zip;
-    QString Country_ID, Country;
-    QString Phone, Fax;
-    // The texts of the ten choice boxes whose text is sent.
-    QString Excite_Lang, Excite_Cat, Magellan_Lang, Magellan_Cat, WebCraw_Lang, WebCraw_Cat;
-    QString Jayde_Cat, Yellow_Cat, Shopping_Cat, TotalSeek_Cat;
-    // Formed by "Submit"; the three category codes as last stored.
+    // The project's texts by id: the profile fields (the memos hold CR LF
+    // between their lines), the texts of the ten choice boxes whose text is
+    // sent, and the three category codes as last stored.
+    std::array<QString, ProjectTextCount> Texts;
+    // Formed by "Submit".
     QString Full_Name;
-    QString AllDeal_Code, MSN_Code, whatUseek_Code;
     // The item chosen in whatUseek's category box, from 0; -1 for none.
     int whatUseek_ItemIndex = -1;
+
+    QString &operator[](ProjectText id) { return Texts[static_cast<size_t>(id)]; }
+    const QString &operator[](ProjectText id) const { return Texts[static_cast<size_t>(id)]; }
 };
 
 // Sets Name and SubmitURL of engines 1 to 32 from the values and the hosts;

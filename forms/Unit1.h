@@ -12,6 +12,7 @@
 #include "forms/Unit2.h"
 #include "forms/Unit3.h"
 #include "platform/FileDialogs.h"
+#include "profile/ProjectTexts.h"
 #include "ui_Unit1.h"
 
 class QTimer;
@@ -46,6 +47,14 @@ public:
     // itself is built. They tell the window by their Closing signal.
     std::unique_ptr<TForm2> Form2;
     std::unique_ptr<TForm3> Form3;
+
+    // The project's texts by id, through the controls and code variables
+    // bound to them once, at construction. Putting a text raises an edit's or
+    // memo's change handler only when the text differs; a combo box's none.
+    QString TextOf(ProjectText id) const;
+    void PutText(ProjectText id, const QString &text);
+    // The control bound to the id; nullptr for a category code.
+    QWidget *ControlOf(ProjectText id) const;
 
 public slots:
     // Start-up and the File menu's New and Exit (Unit1.cpp)
@@ -138,8 +147,19 @@ public:
     void SetUpOffers();
 
 private:
-    // Makes the run's parts; run once by the constructor (Unit1_Run.cpp).
+    // Run once by the constructor: binds each project text to its control
+    // or code variable (Unit1.cpp), and makes the run's parts (Unit1_Run.cpp).
+    void BindTexts();
     void SetUpRun();
+
+    struct TextPlace
+    {
+        QLineEdit *edit = nullptr;
+        TMemo *memo = nullptr;
+        TComboBox *box = nullptr;
+        QString TForm1::*code = nullptr;
+    };
+    std::array<TextPlace, ProjectTextCount> texts_;
 
     // The run's parts: the page's view of the run, the browser, the run.
     struct RunParts;

@@ -11,36 +11,36 @@ namespace {
 SubmitValues FilledProfile()
 {
     SubmitValues v;
-    v.Title = "Acme Tools";
-    v.URL = "http://acme.example/";
-    v.KeyWords = "tools\r\nhammers";
-    v.Description = "Fine tools.";
-    v.Company = "Acme";
-    v.Email = "jane@acme.example";
-    v.First_Name = "Jane";
-    v.Last_Name = "Doe";
-    v.Street = "1 Main St";
-    v.City = "Springfield";
-    v.State = "IL";
-    v.Zip = "62701";
-    v.Country_ID = "US";
-    v.Country = "United States";
-    v.Phone = "555-0100";
-    v.Fax = "555-0101";
-    v.Excite_Lang = "French ";
-    v.Excite_Cat = "Autos ";
-    v.Magellan_Lang = "German";
-    v.Magellan_Cat = "Games";
-    v.WebCraw_Lang = "Italian ";
-    v.WebCraw_Cat = "Careers";
-    v.Jayde_Cat = "Bus MLM";
-    v.Yellow_Cat = "Internet";
-    v.Shopping_Cat = "Internet/Web_Hosting";
-    v.TotalSeek_Cat = "Sports/Golf";
+    v[ProjectText::Title] = "Acme Tools";
+    v[ProjectText::URL] = "http://acme.example/";
+    v[ProjectText::KeyWords] = "tools\r\nhammers";
+    v[ProjectText::Description] = "Fine tools.";
+    v[ProjectText::Company] = "Acme";
+    v[ProjectText::Email] = "jane@acme.example";
+    v[ProjectText::First_Name] = "Jane";
+    v[ProjectText::Last_Name] = "Doe";
+    v[ProjectText::Street] = "1 Main St";
+    v[ProjectText::City] = "Springfield";
+    v[ProjectText::State] = "IL";
+    v[ProjectText::Zip] = "62701";
+    v[ProjectText::Country_ID] = "US";
+    v[ProjectText::Country] = "United States";
+    v[ProjectText::Phone] = "555-0100";
+    v[ProjectText::Fax] = "555-0101";
+    v[ProjectText::Excite_Lang] = "French ";
+    v[ProjectText::Excite_Cat] = "Autos ";
+    v[ProjectText::Magellan_Lang] = "German";
+    v[ProjectText::Magellan_Cat] = "Games";
+    v[ProjectText::WebCraw_Lang] = "Italian ";
+    v[ProjectText::WebCraw_Cat] = "Careers";
+    v[ProjectText::Jayde_Cat] = "Bus MLM";
+    v[ProjectText::Yellow_Cat] = "Internet";
+    v[ProjectText::Shopping_Cat] = "Internet/Web_Hosting";
+    v[ProjectText::TotalSeek_Cat] = "Sports/Golf";
     v.Full_Name = "Jane Doe";
-    v.AllDeal_Code = "16";
-    v.MSN_Code = "1266052";
-    v.whatUseek_Code = "363";
+    v[ProjectText::AllDeal_Code] = "16";
+    v[ProjectText::MSN_Code] = "1266052";
+    v[ProjectText::whatUseek_Code] = "363";
     v.whatUseek_ItemIndex = 17;
     return v;
 }
@@ -309,8 +309,8 @@ TEST(Catalogue, UserValuesArePercentEncodedAsUtf8)
 TEST(Catalogue, TypedSpecialCharactersStayInsideTheirValue)
 {
     SubmitValues v = EmptyProfile();
-    v.Title = QString::fromUtf8("A&B #1 + 100% = caf\xC3\xA9\r\n");
-    v.Email = "{Email}";
+    v[ProjectText::Title] = QString::fromUtf8("A&B #1 + 100% = caf\xC3\xA9\r\n");
+    v[ProjectText::Email] = "{Email}";
     EngineTable engines;
     RebuildEngines(engines, v);
     EXPECT_TRUE(engines[8].SubmitURL.contains("&email=%7BEmail%7D&sname=A%26B%20%231%20%2B%20100%25%20%3D%20caf%C3%A9%0D%0A&URL=&"))
@@ -337,7 +337,7 @@ TEST(Catalogue, WhatUseekKeyNumberFollowsTheChosenItemAndTheCodeIsTakenApart)
     for (const auto &c : cases) {
         SubmitValues v = EmptyProfile();
         v.whatUseek_ItemIndex = c.itemIndex;
-        v.whatUseek_Code = c.code;
+        v[ProjectText::whatUseek_Code] = c.code;
         EngineTable engines;
         RebuildEngines(engines, v);
         EXPECT_TRUE(engines[30].SubmitURL.contains(c.expected)) << qPrintable(engines[30].SubmitURL);

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <functional>
+#include <map>
 #include <memory>
 #include <random>
 #include <vector>
@@ -140,6 +141,35 @@ protected:
     std::unique_ptr<TForm1> form;
     std::vector<QString> errors;
 };
+
+// Each text of a project reaches the control of its name, or the window's
+// variable of its name for a category code, in both directions.
+TEST_F(ProjectFiles, EveryTextIsBoundToThePlaceOfItsName)
+{
+    const std::map<std::string, QString TForm1::*> codes = {
+        {"AllDeal_Code", &TForm1::AllDeal_Code},
+        {"MSN_Code", &TForm1::MSN_Code},
+        {"whatUseek_Code", &TForm1::whatUseek_Code},
+    };
+    for (const ProjectTextRow &row : ProjectTexts) {
+        SCOPED_TRACE(row.Name);
+        const QString put = QStringLiteral("put ") + QLatin1String(row.Name);
+        const QString set = QStringLiteral("set ") + QLatin1String(row.Name);
+        form->PutText(row.Id, put);
+        EXPECT_EQ(S(form->TextOf(row.Id)), S(put));
+        if (const auto code = codes.find(row.Name); code != codes.end()) {
+            EXPECT_EQ(form->ControlOf(row.Id), nullptr);
+            EXPECT_EQ(S(form.get()->*code->second), S(put));
+            form.get()->*code->second = set;
+        } else {
+            ASSERT_NE(Control(row.Name), nullptr);
+            EXPECT_EQ(form->ControlOf(row.Id), Control(row.Name));
+            EXPECT_EQ(S(TextOf(Control(row.Name))), S(put));
+            SetTextOf(Control(row.Name), set);
+        }
+        EXPECT_EQ(S(form->TextOf(row.Id)), S(set));
+    }
+}
 
 TEST_F(ProjectFiles, FreshProjectGivesTheBareFile)
 {
