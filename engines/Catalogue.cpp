@@ -61,84 +61,119 @@ constexpr DomainName DomainNames[] = {
     {32, "Go.com"},
 };
 
-// ---- Templates ------------------------------------------------------------
+// ---- The engines ------------------------------------------------------------
 
 // The address of an engine is "http://", its host, path and query. A name in
 // braces is a value taken at the rebuild; all else goes out exactly as written.
-struct Template
+// Choices name the engine's boxes in the category panel.
+constexpr char Category[] = "Category";
+constexpr char BusinessClassification[] = "Business Classification";
+
+struct EngineFacts
 {
     const char *name;  // nullptr: the name is a setting (DomainNames)
     const char *path;
     const char *query;
+    bool blankAfterCaption;  // the tick box's caption ends in one blank
+    EngineChoices choices;   // no category box: the engine asks for none
 };
 
-const Template Templates[EngineCount + 1] = {
-    {nullptr, nullptr, nullptr},
-    {"Altavista", "/cgi-bin/newurl", "?ad=1&q={URL}"},
-    {"Lycos", "/cgi-bin/spider_now.pl", "?query={URL}&email={Email}"},
+const EngineFacts Facts[EngineCount + 1] = {
+    {nullptr, nullptr, nullptr, false, {}},
+    {"Altavista", "/cgi-bin/newurl", "?ad=1&q={URL}",
+     false, {}},
+    {"Lycos", "/cgi-bin/spider_now.pl", "?query={URL}&email={Email}",
+     false, {}},
     {"Excite", "/cgi/add_url_new.cgi",
      "?Service=excite&url={URL}&email={Email}&language={Excite_Lang}&country={Country_ID}"
-     "&channel={Excite_Cat}&look=excite"},
-    {"Google", "/addurl", "?q={URL}&dq={KeyWords}"},
+     "&channel={Excite_Cat}&look=excite",
+     false, {"Excite_Lang", "Excite_Cat", Category}},
+    {"Google", "/addurl", "?q={URL}&dq={KeyWords}",
+     false, {}},
     {"HotBot", "/addurl.asp",
      "?MM=1&success_page=http://{Host}/addurl.asp&failure_page=http://{Host}/help/oops.asp"
-     "&ACTION=subscribe&SOURCE=hotbot&redirect=http://{Host}/addurl2.html&newurl={URL}&email={Email}"},
+     "&ACTION=subscribe&SOURCE=hotbot&redirect=http://{Host}/addurl2.html&newurl={URL}&email={Email}",
+     false, {}},
     {"Magellan", "/cgi/add_url_new.cgi",
      "?Service=magellan&url={URL}&email={Email}&language={Magellan_Lang}&country={Country_ID}"
-     "&channel={Magellan_Cat}&look=excite"},
-    {"Scrub The Web", "//cgi-bin/addurl.cgi", "?Email={Email}&URL={URL}"},
+     "&channel={Magellan_Cat}&look=excite",
+     false, {"Magellan_Lang", "Magellan_Cat", Category}},
+    {"Scrub The Web", "//cgi-bin/addurl.cgi", "?Email={Email}&URL={URL}",
+     false, {}},
     {"Jayde Online", "/cgi-bin/addurl.cgi",
-     "?name={Full_Name}&email={Email}&sname={Title}&URL={URL}&cat={Jayde_Cat}&desc={Description}"},
-    {"All the Web", "/add_url.php3", "?url={URL}&email={Email}&Submit=Add URL"},
-    {"Aeiwi", "/cgi-bin/submit", "?url={URL}&email={Email}"},
-    {"Info Seek", "/AddUrl/AddingURL", "?url={URL}&CAT=Add/Update Site"},
-    {"Super Snooper", "/AddURL.dll", "?URL={URL}&EMail={Email}"},
+     "?name={Full_Name}&email={Email}&sname={Title}&URL={URL}&cat={Jayde_Cat}&desc={Description}",
+     false, {nullptr, "Jayde_Cat", Category}},
+    {"All the Web", "/add_url.php3", "?url={URL}&email={Email}&Submit=Add URL",
+     true, {}},
+    {"Aeiwi", "/cgi-bin/submit", "?url={URL}&email={Email}",
+     true, {}},
+    {"Info Seek", "/AddUrl/AddingURL", "?url={URL}&CAT=Add/Update Site",
+     false, {}},
+    {"Super Snooper", "/AddURL.dll", "?URL={URL}&EMail={Email}",
+     false, {}},
     {"Direct Hit", "/fcgi-bin/DirectHitWeb.fcg",
-     "?fmt=disp&template=addurl&src=DH_ADDURL&URL={URL}&email={Email}&keys={KeyWords}&submit=Submit!"},
-    {"Voila", "/Submit/addurl", "?lg=UK&url={URL}&email={Email}"},
+     "?fmt=disp&template=addurl&src=DH_ADDURL&URL={URL}&email={Email}&keys={KeyWords}&submit=Submit!",
+     false, {}},
+    {"Voila", "/Submit/addurl", "?lg=UK&url={URL}&email={Email}",
+     true, {}},
     {"Info Space", "/homepage",
      "?hidden={URL}&title2={Title}&org={Company}&city2={City}&state2={State}&country2={Country_ID}"
-     "&NAME={Full_Name}&email2={Email}&descrip2={Description}&keywords={KeyWords}&SUBMIT2=Submit"},
+     "&NAME={Full_Name}&email2={Email}&descrip2={Description}&keywords={KeyWords}&SUBMIT2=Submit",
+     false, {}},
     {"Splat", "/cgi-bin/submit.cgi",
-     "?url={URL}&title={Title}&description={Description}&keywords={KeyWords}&email={Email}"},
-    {"Northern Light", "/cgi-bin/urlsubmit.pl", "?page={URL}&contact={Full_Name}&email={Email}"},
+     "?url={URL}&title={Title}&description={Description}&keywords={KeyWords}&email={Email}",
+     false, {}},
+    {"Northern Light", "/cgi-bin/urlsubmit.pl", "?page={URL}&contact={Full_Name}&email={Email}",
+     true, {}},
     {"Web Crawler", "/cgi-bin/add_url_new.cgi",
      "?Service=webcrawler&url={URL}&email={Email}&language={WebCraw_Lang}&country={Country_ID}"
-     "&channel={WebCraw_Cat}&look=excite"},
+     "&channel={WebCraw_Cat}&look=excite",
+     false, {"WebCraw_Lang", "WebCraw_Cat", Category}},
     {"InfoHiway", "/cgi-bin/addlist.cgi",
      "?name={Full_Name}&email={Email}&url={URL}&pname={Title}&desc={Description}&keyw={KeyWords}"
-     "&city={City}&state={State}&country={Country}&wr=w"},
+     "&city={City}&state={State}&country={Country}&wr=w",
+     true, {}},
     {"WebsMostLinked", "/cgi-bin/urlsub.cgi",
-     "?fname={First_Name}&lname={Last_Name}&url={URL}&email={Email}&ktj=OFF&B1=Submit"},
+     "?fname={First_Name}&lname={Last_Name}&url={URL}&email={Email}&ktj=OFF&B1=Submit",
+     false, {}},
     {nullptr, "/add_site/addLink.asp",
      "?linkTitle={Title}&linkURL={URL}&mode=other&CatID={AllDeal_Code}&useremail={Email}"
-     "&linkdesc={Description}&subscribe=OFF"},
-    {nullptr, "/search/web/addurl.asp", "?AddURL={URL}&email={Email}&todo=add"},
-    {"Infomak", "", "?url={URL}&email={Email}"},
-    {nullptr, "/cgi-bin/addurl", "?NEWURL={URL}&EMAIL={Email}&Submit=Add+URL"},
+     "&linkdesc={Description}&subscribe=OFF",
+     true, {nullptr, "AllDeal_Cat", Category}},
+    {nullptr, "/search/web/addurl.asp", "?AddURL={URL}&email={Email}&todo=add",
+     false, {}},
+    {"Infomak", "", "?url={URL}&email={Email}",
+     true, {}},
+    {nullptr, "/cgi-bin/addurl", "?NEWURL={URL}&EMAIL={Email}&Submit=Add+URL",
+     true, {}},
     {"Yellow Pages", "/cgi-bin/e-board/addurl1.cgi",
      "?Website_Title1={Title}&Website_url={URL}&Website_Email={Email}&Website_description={Description}"
      "&key_1={KeyWords}&Classification={Yellow_Cat}&BI_Name={Full_Name}&BI_CompanyName={Company}"
      "&BI_Phone={Phone}&BI_Fax={Fax}&BI_Address={Street}&BI_City={City}&BI_State={State}&BI_Zip={Zip}"
-     "&BI_Country={Country}&BI_CountryCode={Country_ID}&action=Submit"},
+     "&BI_Country={Country}&BI_CountryCode={Country_ID}&action=Submit",
+     true, {nullptr, "Yellow_Cat", BusinessClassification}},
     {"Worldshopping", "/nlinks/add.cgi",
      "?Title={Title}&URL={URL}&Category={Shopping_Cat}&Description={Description}"
-     "&Contact Name={Full_Name}&Contact Email={Email}"},
-    {"OneSeek", "/cgi-bin/addurl.cgi", "?site=oneseek&url={URL}&S1={Description}"},
+     "&Contact Name={Full_Name}&Contact Email={Email}",
+     false, {nullptr, "Shopping_Cat", Category}},
+    {"OneSeek", "/cgi-bin/addurl.cgi", "?site=oneseek&url={URL}&S1={Description}",
+     false, {}},
     {"Total SEEK", "/cgi-bin/add.cgi",
      "?Title={Title}&URL={URL}&Category={TotalSeek_Cat}&Description={Description}"
-     "&Contact Name={Full_Name}&Contact Email={Email}"},
+     "&Contact Name={Full_Name}&Contact Email={Email}",
+     true, {nullptr, "TotalSeek_Cat", Category}},
     {"MSN Search", "/system/msnaddpublicbeta.cfm",
      "?delete=0&localetag=en-us&url={URL}&category={MSN_Code}&email={Email}&title={Title}"
-     "&description={Description}"},
+     "&description={Description}",
+     false, {nullptr, "MSN_Cat", Category}},
     {"whatUseek", "/cgi-bin/addurl.go",
-     "?url={URL}&email={Email}&chk{whatUseek_Item}={whatUseek_Code}&Dem102=202&submit=Add This URL"},
-    {"EuroSeek", "/page.php", "?page=postsite&url={URL}"},
-    {nullptr, "/AddUrl/AddingURL", "?url={URL}&CAT=Add/Update Site&sv=AD&lk=noframes"},
+     "?url={URL}&email={Email}&chk{whatUseek_Item}={whatUseek_Code}&Dem102=202&submit=Add This URL",
+     false, {nullptr, "whatUseek_Cat", Category}},
+    {"EuroSeek", "/page.php", "?page=postsite&url={URL}",
+     false, {}},
+    {nullptr, "/AddUrl/AddingURL", "?url={URL}&CAT=Add/Update Site&sv=AD&lk=noframes",
+     false, {}},
 };
-
-// Tick boxes whose caption ends in one blank.
-constexpr int BlankCaptions[] = {9, 10, 14, 17, 19, 21, 23, 24, 25, 28};
 
 // ---- Placeholders ---------------------------------------------------------
 
@@ -173,10 +208,10 @@ int SlotOf(QStringView name)
     qFatal("Engine template names an unknown value: %s", qPrintable(name.toString()));
 }
 
-CompiledTemplate Compile(const Template &t)
+CompiledTemplate Compile(const EngineFacts &e)
 {
     CompiledTemplate pieces;
-    const QString text = QLatin1String(t.path) + QLatin1String(t.query);
+    const QString text = QLatin1String(e.path) + QLatin1String(e.query);
     qsizetype at = 0;
     while (at < text.size()) {
         const qsizetype open = text.indexOf(QLatin1Char('{'), at);
@@ -199,7 +234,7 @@ const std::vector<CompiledTemplate> &CompiledTemplates()
     static const std::vector<CompiledTemplate> compiled = [] {
         std::vector<CompiledTemplate> all(EngineCount + 1);
         for (int n = 1; n <= EngineCount; ++n)
-            all[n] = Compile(Templates[n]);
+            all[n] = Compile(Facts[n]);
         return all;
     }();
     return compiled;
@@ -227,8 +262,8 @@ QString DisplayName(int engine)
     static const std::array<QString, EngineCount + 1> names = [] {
         std::array<QString, EngineCount + 1> all;
         for (int n = 1; n <= EngineCount; ++n)
-            if (Templates[n].name)
-                all[n] = QLatin1String(Templates[n].name);
+            if (Facts[n].name)
+                all[n] = QLatin1String(Facts[n].name);
         for (const DomainName &d : DomainNames)
             all[d.engine] = QLatin1String(d.name);
         return all;
@@ -236,13 +271,25 @@ QString DisplayName(int engine)
     return names[engine];
 }
 
+bool NameIsSetting(int engine)
+{
+    Q_ASSERT(engine >= 1 && engine <= EngineCount);
+    return Facts[engine].name == nullptr;
+}
+
 QString TickBoxCaption(int engine)
 {
     QString caption = DisplayName(engine);
-    for (int n : BlankCaptions)
-        if (n == engine)
-            caption += QLatin1Char(' ');
+    if (Facts[engine].blankAfterCaption)
+        caption += QLatin1Char(' ');
     return caption;
+}
+
+const EngineChoices *ChoicesOf(int engine)
+{
+    Q_ASSERT(engine >= 1 && engine <= EngineCount);
+    const EngineChoices &choices = Facts[engine].choices;
+    return choices.Category ? &choices : nullptr;
 }
 
 QString PercentEncode(const QString &value)

@@ -6,8 +6,9 @@
 #include "engines/SearchEngine.h"
 #include "profile/ProjectTexts.h"
 
-// The catalogue of the 32 engines: display names, hosts and submit-address
-// templates, and the rebuild of every engine's address from the user's values.
+// The catalogue of the 32 engines: display names, hosts, submit-address
+// templates and the choices each engine asks for, and the rebuild of every
+// engine's address from the user's values.
 
 // One host per engine, indexed by engine number 1 to 32 (entry 0 unused).
 using HostTable = std::array<QString, EngineCount + 1>;
@@ -21,9 +22,26 @@ HostTable SameHostForAll(const QString &host);
 // The name shown while the engine's page loads (engine number 1 to 32).
 QString DisplayName(int engine);
 
+// True for the engines that go by their domain names: their names are
+// settings, and their tick boxes take the caption from here.
+bool NameIsSetting(int engine);
+
 // The caption of the engine's tick box: its display name, with one trailing
 // blank for the ten engines whose boxes carry one.
 QString TickBoxCaption(int engine);
+
+// What an engine asks the user to choose on the "Search Engine" tab: the
+// object names of its boxes in the category panel, and the caption over the
+// category box.
+struct EngineChoices
+{
+    const char *Language;  // nullptr: no language to pick
+    const char *Category;
+    const char *CategoryCaption;
+};
+
+// The engine's choices; nullptr for an engine that asks for none.
+const EngineChoices *ChoicesOf(int engine);
 
 // Every value a submit address can carry, as taken at the moment of the rebuild.
 struct SubmitValues

@@ -38,7 +38,7 @@ public:
     QString whatUseek_Code;
     QString Project_File;
     RunState Run;
-    std::array<uint16_t, 33> CheckBox_Value{};  // positions 1 to 32
+    std::array<uint16_t, EngineCount + 1> CheckBox_Value{};  // positions 1 to 32
     // The hosts the submit addresses are built with (tests point them at a
     // local server).
     HostTable Hosts = EngineHosts();
@@ -160,6 +160,17 @@ private:
         QString TForm1::*code = nullptr;
     };
     std::array<TextPlace, ProjectTextCount> texts_;
+
+    // The category panel's boxes of each engine that asks for choices, bound
+    // by SetUpPanel; engines without choices have no category box.
+    struct ChoiceBoxes
+    {
+        TComboBox *language = nullptr;
+        TComboBox *category = nullptr;
+        QString categoryCaption;
+    };
+    std::array<ChoiceBoxes, EngineCount + 1> choices_;
+    bool ChoicesFilled(const ChoiceBoxes &boxes) const;
 
     // The run's parts: the page's view of the run, the browser, the run.
     struct RunParts;
