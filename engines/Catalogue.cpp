@@ -1,5 +1,6 @@
 #include "engines/Catalogue.h"
 
+#include <QUrl>
 #include <QtGlobal>
 #include <vector>
 
@@ -184,7 +185,6 @@ const EngineFacts Facts[EngineCount + 1] = {
 constexpr int FullNameSlot = ProjectTextCount;
 constexpr int HostSlot = ProjectTextCount + 1;
 constexpr int ItemSlot = ProjectTextCount + 2;
-constexpr int SlotCount = ProjectTextCount + 3;
 
 // A template cut into fixed text and value slots, done once.
 struct Piece
@@ -240,12 +240,6 @@ const std::vector<CompiledTemplate> &CompiledTemplates()
     return compiled;
 }
 
-bool Unreserved(char16_t c)
-{
-    return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9') || c == u'-'
-           || c == u'.' || c == u'_' || c == u'~';
-}
-
 }  // namespace
 
 HostTable SameHostForAll(const QString &host)
@@ -292,58 +286,43 @@ const EngineChoices *ChoicesOf(int engine)
     return choices.Category ? &choices : nullptr;
 }
 
-QString PercentEncode(const QString &value)
-{
-    qsizetype i = 0;
-    while (i < value.size() && Unreserved(value.at(i).unicode()))
-        ++i;
-    if (i == value.size())
-        return value;  // nothing to encode: share the text
-
-    static const char16_t Hex[] = u"0123456789ABCDEF";
-    const QByteArray utf8 = value.toUtf8();
-    QString out(utf8.size() * 3, Qt::Uninitialized);
-    char16_t *to = reinterpret_cast<char16_t *>(out.data());
-    char16_t *const start = to;
-    for (const char ch : utf8) {
-        const auto byte = static_cast<unsigned char>(ch);
-        if (byte < 0x80 && Unreserved(byte)) {
-            *to++ = byte;
-        } else {
-            *to++ = u'%';
-            *to++ = Hex[byte >> 4];
-            *to++ = Hex[byte & 0x0F];
-        }
-    }
-    out.truncate(to - start);
-    return out;
-}
-
 void RebuildEngines(EngineTable &engines, const SubmitValues &values, const HostTable &hosts)
 {
     const std::vector<CompiledTemplate> &compiled = CompiledTemplates();
 
-    std::array<QString, SlotCount> slotText;
+    // The user's values as they travel inside a query, each encoded once:
+    // UTF-8, every byte but QUrl's unreserved A-Z a-z 0-9 - . _ ~ as %XX. What
+    // is left is ASCII, so it joins the address as Latin-1.
+    std::array<QByteArray, FullNameSlot + 1> encoded;
     for (int i = 0; i < ProjectTextCount; ++i)
-        slotText[i] = PercentEncode(values.Texts[i]);
-    slotText[FullNameSlot] = PercentEncode(values.Full_Name);
+        encoded[i] = QUrl::toPercentEncoding(values.Texts[i]);
+    encoded[FullNameSlot] = QUrl::toPercentEncoding(values.Full_Name);
     // With no item chosen the index counts as -1, so the number is 0.
-    slotText[ItemSlot] = QString::number(values.whatUseek_ItemIndex >= 0 ? values.whatUseek_ItemIndex + 1 : 0);
+    const QString item = QString::number(values.whatUseek_ItemIndex >= 0 ? values.whatUseek_ItemIndex + 1 : 0);
 
     static const QString Scheme = QStringLiteral("http://");
     for (int n = 1; n <= EngineCount; ++n) {
-        slotText[HostSlot] = hosts[n];
-
+        // Hands each piece of engine n's address to use, in order.
+        const auto pieces = [&](auto &&use) {
+            for (const Piece &p : compiled[n]) {
+                if (p.slot < 0)
+                    use(QStringView(p.fixed));
+                else if (p.slot == HostSlot)
+                    use(QStringView(hosts[n]));
+                else if (p.slot == ItemSlot)
+                    use(QStringView(item));
+                else
+                    use(QLatin1String(encoded[p.slot]));
+            }
+        };
         qsizetype length = Scheme.size() + hosts[n].size();
-        for (const Piece &p : compiled[n])
-            length += p.slot < 0 ? p.fixed.size() : slotText[p.slot].size();
+        pieces([&length](auto text) { length += text.size(); });
 
         QString url;
         url.reserve(length);
         url += Scheme;
         url += hosts[n];
-        for (const Piece &p : compiled[n])
-            url += p.slot < 0 ? p.fixed : slotText[p.slot];
+        pieces([&url](auto text) { url += text; });
 
         engines[n].SubmitURL = std::move(url);
         engines[n].Name = DisplayName(n);

@@ -60,9 +60,6 @@ struct SubmitValues
 };
 
 // Sets Name and SubmitURL of engines 1 to 32 from the values and the hosts;
-// Selected is left alone.
+// Selected is left alone. Every value taken from the user travels
+// percent-encoded as UTF-8: all but the unreserved A-Z a-z 0-9 - . _ ~ as %XX.
 void RebuildEngines(EngineTable &engines, const SubmitValues &values, const HostTable &hosts = EngineHosts());
-
-// A user's value as it travels inside a query: UTF-8, every byte but the
-// unreserved A-Z a-z 0-9 - . _ ~ as %XX.
-QString PercentEncode(const QString &value);

@@ -301,8 +301,15 @@ TEST(Catalogue, UserValuesArePercentEncodedAsUtf8)
         {"AZaz09-._~", "AZaz09-._~"},
         {"", ""},
     };
-    for (const auto &c : cases)
-        EXPECT_EQ(PercentEncode(QString::fromUtf8(c.typed)), QString::fromLatin1(c.sent)) << c.typed;
+    // Altavista's query carries the URL alone, at its end.
+    const QString query = QStringLiteral("http://%1/cgi-bin/newurl?ad=1&q=").arg(EngineHosts()[1]);
+    for (const auto &c : cases) {
+        SubmitValues v;
+        v[ProjectText::URL] = QString::fromUtf8(c.typed);
+        EngineTable engines;
+        RebuildEngines(engines, v);
+        EXPECT_EQ(engines[1].SubmitURL, query + QString::fromLatin1(c.sent)) << c.typed;
+    }
 }
 
 // The typed characters reach the engine as themselves instead of breaking the query.
