@@ -73,8 +73,8 @@ public slots:
     void ReadEngine(QObject *Sender);
 
     // Category panel, ticking, Select All / Unselect All, category codes (Unit1_Panel.cpp)
-    // Binds the panel's, the tick boxes' and the tab bar's events; run once
-    // from the constructor, right after setupUi.
+    // Binds each engine's choice boxes and the panel's, the tick boxes' and
+    // the tab bar's events; run once from the constructor, before FormCreate.
     void SetUpPanel();
     void Hide_All(QObject *Sender);
     void Show_Choices(int N);
