@@ -44,7 +44,9 @@ TForm1 *TheForm()
         f->show();
         f->PageControl1->setCurrentWidget(f->TabSheet4);
         f->CheckBox2->setChecked(true);
-        Engines[2].Selected = true;
+        f->Engines[2].Selected = true;
+        // Nothing leaves the machine: every engine is sent to a closed local port.
+        f->Hosts = SameHostForAll(QStringLiteral("127.0.0.1:9"));
         return f;
     }();
     return form;
@@ -85,8 +87,6 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     Application app(argc, argv);
     ApplyAppStyle(app);
-    // Nothing leaves the machine: every engine is sent to a closed local port.
-    HostOverride hosts(SameHostForAll(QStringLiteral("127.0.0.1:9")));
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

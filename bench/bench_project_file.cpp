@@ -27,7 +27,7 @@ void FillProject(TForm1 &f)
 {
     for (int n = 1; n <= EngineCount; ++n) {
         f.EngineBox(n)->setChecked(true);
-        Engines[n].Selected = true;
+        f.Engines[n].Selected = true;
     }
     for (QLineEdit *edit : {f.Company, f.Email, f.First_Name, f.Last_Name, f.Street, f.City, f.State, f.Zip,
                             f.Phone, f.Fax, f.Title, f.URL})
@@ -41,9 +41,9 @@ void FillProject(TForm1 &f)
     for (TComboBox *box : {f.Excite_Lang, f.Excite_Cat, f.Magellan_Lang, f.Magellan_Cat, f.Yellow_Cat,
                            f.Shopping_Cat, f.WebCraw_Lang, f.WebCraw_Cat, f.Jayde_Cat, f.TotalSeek_Cat})
         box->SetItemIndex(box->count() - 1);
-    AllDeal_Code = QStringLiteral("38");
-    MSN_Code = QStringLiteral("1129424");
-    whatUseek_Code = QStringLiteral("363");
+    f.AllDeal_Code = QStringLiteral("38");
+    f.MSN_Code = QStringLiteral("1129424");
+    f.whatUseek_Code = QStringLiteral("363");
 }
 
 // Saving over the project's own file, as File > Save does.

@@ -1,14 +1,13 @@
 #include "engines/Catalogue.h"
 
+#include <QUrl>
 #include <QtGlobal>
 #include <vector>
-
-namespace {
 
 // ---- Settings -------------------------------------------------------------
 
 // Each engine's host, by engine number. Excite and Magellan share one server.
-const HostTable &DefaultHosts()
+const HostTable &EngineHosts()
 {
     static const HostTable hosts = {
         QString(),
@@ -48,6 +47,8 @@ const HostTable &DefaultHosts()
     return hosts;
 }
 
+namespace {
+
 // The services that go by their domain names; their tick boxes show the same.
 struct DomainName
 {
@@ -61,131 +62,129 @@ constexpr DomainName DomainNames[] = {
     {32, "Go.com"},
 };
 
-// ---- Templates ------------------------------------------------------------
+// ---- The engines ------------------------------------------------------------
 
 // The address of an engine is "http://", its host, path and query. A name in
 // braces is a value taken at the rebuild; all else goes out exactly as written.
-struct Template
+// Choices name the engine's boxes in the category panel.
+constexpr char Category[] = "Category";
+constexpr char BusinessClassification[] = "Business Classification";
+
+struct EngineFacts
 {
     const char *name;  // nullptr: the name is a setting (DomainNames)
     const char *path;
     const char *query;
+    bool blankAfterCaption;  // the tick box's caption ends in one blank
+    EngineChoices choices;   // no category box: the engine asks for none
 };
 
-const Template Templates[EngineCount + 1] = {
-    {nullptr, nullptr, nullptr},
-    {"Altavista", "/cgi-bin/newurl", "?ad=1&q={URL}"},
-    {"Lycos", "/cgi-bin/spider_now.pl", "?query={URL}&email={Email}"},
+const EngineFacts Facts[EngineCount + 1] = {
+    {nullptr, nullptr, nullptr, false, {}},
+    {"Altavista", "/cgi-bin/newurl", "?ad=1&q={URL}",
+     false, {}},
+    {"Lycos", "/cgi-bin/spider_now.pl", "?query={URL}&email={Email}",
+     false, {}},
     {"Excite", "/cgi/add_url_new.cgi",
      "?Service=excite&url={URL}&email={Email}&language={Excite_Lang}&country={Country_ID}"
-     "&channel={Excite_Cat}&look=excite"},
-    {"Google", "/addurl", "?q={URL}&dq={KeyWords}"},
+     "&channel={Excite_Cat}&look=excite",
+     false, {"Excite_Lang", "Excite_Cat", Category}},
+    {"Google", "/addurl", "?q={URL}&dq={KeyWords}",
+     false, {}},
     {"HotBot", "/addurl.asp",
      "?MM=1&success_page=http://{Host}/addurl.asp&failure_page=http://{Host}/help/oops.asp"
-     "&ACTION=subscribe&SOURCE=hotbot&redirect=http://{Host}/addurl2.html&newurl={URL}&email={Email}"},
+     "&ACTION=subscribe&SOURCE=hotbot&redirect=http://{Host}/addurl2.html&newurl={URL}&email={Email}",
+     false, {}},
     {"Magellan", "/cgi/add_url_new.cgi",
      "?Service=magellan&url={URL}&email={Email}&language={Magellan_Lang}&country={Country_ID}"
-     "&channel={Magellan_Cat}&look=excite"},
-    {"Scrub The Web", "//cgi-bin/addurl.cgi", "?Email={Email}&URL={URL}"},
+     "&channel={Magellan_Cat}&look=excite",
+     false, {"Magellan_Lang", "Magellan_Cat", Category}},
+    {"Scrub The Web", "//cgi-bin/addurl.cgi", "?Email={Email}&URL={URL}",
+     false, {}},
     {"Jayde Online", "/cgi-bin/addurl.cgi",
-     "?name={Full_Name}&email={Email}&sname={Title}&URL={URL}&cat={Jayde_Cat}&desc={Description}"},
-    {"All the Web", "/add_url.php3", "?url={URL}&email={Email}&Submit=Add URL"},
-    {"Aeiwi", "/cgi-bin/submit", "?url={URL}&email={Email}"},
-    {"Info Seek", "/AddUrl/AddingURL", "?url={URL}&CAT=Add/Update Site"},
-    {"Super Snooper", "/AddURL.dll", "?URL={URL}&EMail={Email}"},
+     "?name={Full_Name}&email={Email}&sname={Title}&URL={URL}&cat={Jayde_Cat}&desc={Description}",
+     false, {nullptr, "Jayde_Cat", Category}},
+    {"All the Web", "/add_url.php3", "?url={URL}&email={Email}&Submit=Add URL",
+     true, {}},
+    {"Aeiwi", "/cgi-bin/submit", "?url={URL}&email={Email}",
+     true, {}},
+    {"Info Seek", "/AddUrl/AddingURL", "?url={URL}&CAT=Add/Update Site",
+     false, {}},
+    {"Super Snooper", "/AddURL.dll", "?URL={URL}&EMail={Email}",
+     false, {}},
     {"Direct Hit", "/fcgi-bin/DirectHitWeb.fcg",
-     "?fmt=disp&template=addurl&src=DH_ADDURL&URL={URL}&email={Email}&keys={KeyWords}&submit=Submit!"},
-    {"Voila", "/Submit/addurl", "?lg=UK&url={URL}&email={Email}"},
+     "?fmt=disp&template=addurl&src=DH_ADDURL&URL={URL}&email={Email}&keys={KeyWords}&submit=Submit!",
+     false, {}},
+    {"Voila", "/Submit/addurl", "?lg=UK&url={URL}&email={Email}",
+     true, {}},
     {"Info Space", "/homepage",
      "?hidden={URL}&title2={Title}&org={Company}&city2={City}&state2={State}&country2={Country_ID}"
-     "&NAME={Full_Name}&email2={Email}&descrip2={Description}&keywords={KeyWords}&SUBMIT2=Submit"},
+     "&NAME={Full_Name}&email2={Email}&descrip2={Description}&keywords={KeyWords}&SUBMIT2=Submit",
+     false, {}},
     {"Splat", "/cgi-bin/submit.cgi",
-     "?url={URL}&title={Title}&description={Description}&keywords={KeyWords}&email={Email}"},
-    {"Northern Light", "/cgi-bin/urlsubmit.pl", "?page={URL}&contact={Full_Name}&email={Email}"},
+     "?url={URL}&title={Title}&description={Description}&keywords={KeyWords}&email={Email}",
+     false, {}},
+    {"Northern Light", "/cgi-bin/urlsubmit.pl", "?page={URL}&contact={Full_Name}&email={Email}",
+     true, {}},
     {"Web Crawler", "/cgi-bin/add_url_new.cgi",
      "?Service=webcrawler&url={URL}&email={Email}&language={WebCraw_Lang}&country={Country_ID}"
-     "&channel={WebCraw_Cat}&look=excite"},
+     "&channel={WebCraw_Cat}&look=excite",
+     false, {"WebCraw_Lang", "WebCraw_Cat", Category}},
     {"InfoHiway", "/cgi-bin/addlist.cgi",
      "?name={Full_Name}&email={Email}&url={URL}&pname={Title}&desc={Description}&keyw={KeyWords}"
-     "&city={City}&state={State}&country={Country}&wr=w"},
+     "&city={City}&state={State}&country={Country}&wr=w",
+     true, {}},
     {"WebsMostLinked", "/cgi-bin/urlsub.cgi",
-     "?fname={First_Name}&lname={Last_Name}&url={URL}&email={Email}&ktj=OFF&B1=Submit"},
+     "?fname={First_Name}&lname={Last_Name}&url={URL}&email={Email}&ktj=OFF&B1=Submit",
+     false, {}},
     {nullptr, "/add_site/addLink.asp",
      "?linkTitle={Title}&linkURL={URL}&mode=other&CatID={AllDeal_Code}&useremail={Email}"
-     "&linkdesc={Description}&subscribe=OFF"},
-    {nullptr, "/search/web/addurl.asp", "?AddURL={URL}&email={Email}&todo=add"},
-    {"Infomak", "", "?url={URL}&email={Email}"},
-    {nullptr, "/cgi-bin/addurl", "?NEWURL={URL}&EMAIL={Email}&Submit=Add+URL"},
+     "&linkdesc={Description}&subscribe=OFF",
+     true, {nullptr, "AllDeal_Cat", Category}},
+    {nullptr, "/search/web/addurl.asp", "?AddURL={URL}&email={Email}&todo=add",
+     false, {}},
+    {"Infomak", "", "?url={URL}&email={Email}",
+     true, {}},
+    {nullptr, "/cgi-bin/addurl", "?NEWURL={URL}&EMAIL={Email}&Submit=Add+URL",
+     true, {}},
     {"Yellow Pages", "/cgi-bin/e-board/addurl1.cgi",
      "?Website_Title1={Title}&Website_url={URL}&Website_Email={Email}&Website_description={Description}"
      "&key_1={KeyWords}&Classification={Yellow_Cat}&BI_Name={Full_Name}&BI_CompanyName={Company}"
      "&BI_Phone={Phone}&BI_Fax={Fax}&BI_Address={Street}&BI_City={City}&BI_State={State}&BI_Zip={Zip}"
-     "&BI_Country={Country}&BI_CountryCode={Country_ID}&action=Submit"},
+     "&BI_Country={Country}&BI_CountryCode={Country_ID}&action=Submit",
+     true, {nullptr, "Yellow_Cat", BusinessClassification}},
     {"Worldshopping", "/nlinks/add.cgi",
      "?Title={Title}&URL={URL}&Category={Shopping_Cat}&Description={Description}"
-     "&Contact Name={Full_Name}&Contact Email={Email}"},
-    {"OneSeek", "/cgi-bin/addurl.cgi", "?site=oneseek&url={URL}&S1={Description}"},
+     "&Contact Name={Full_Name}&Contact Email={Email}",
+     false, {nullptr, "Shopping_Cat", Category}},
+    {"OneSeek", "/cgi-bin/addurl.cgi", "?site=oneseek&url={URL}&S1={Description}",
+     false, {}},
     {"Total SEEK", "/cgi-bin/add.cgi",
      "?Title={Title}&URL={URL}&Category={TotalSeek_Cat}&Description={Description}"
-     "&Contact Name={Full_Name}&Contact Email={Email}"},
+     "&Contact Name={Full_Name}&Contact Email={Email}",
+     true, {nullptr, "TotalSeek_Cat", Category}},
     {"MSN Search", "/system/msnaddpublicbeta.cfm",
      "?delete=0&localetag=en-us&url={URL}&category={MSN_Code}&email={Email}&title={Title}"
-     "&description={Description}"},
+     "&description={Description}",
+     false, {nullptr, "MSN_Cat", Category}},
     {"whatUseek", "/cgi-bin/addurl.go",
-     "?url={URL}&email={Email}&chk{whatUseek_Item}={whatUseek_Code}&Dem102=202&submit=Add This URL"},
-    {"EuroSeek", "/page.php", "?page=postsite&url={URL}"},
-    {nullptr, "/AddUrl/AddingURL", "?url={URL}&CAT=Add/Update Site&sv=AD&lk=noframes"},
+     "?url={URL}&email={Email}&chk{whatUseek_Item}={whatUseek_Code}&Dem102=202&submit=Add This URL",
+     false, {nullptr, "whatUseek_Cat", Category}},
+    {"EuroSeek", "/page.php", "?page=postsite&url={URL}",
+     false, {}},
+    {nullptr, "/AddUrl/AddingURL", "?url={URL}&CAT=Add/Update Site&sv=AD&lk=noframes",
+     false, {}},
 };
-
-// Tick boxes whose caption ends in one blank.
-constexpr int BlankCaptions[] = {9, 10, 14, 17, 19, 21, 23, 24, 25, 28};
 
 // ---- Placeholders ---------------------------------------------------------
 
-// The user's values by placeholder name. Each is encoded once per rebuild.
-struct Field
-{
-    const char *name;
-    QString SubmitValues::*value;
-};
-const Field Fields[] = {
-    {"Title", &SubmitValues::Title},
-    {"URL", &SubmitValues::URL},
-    {"KeyWords", &SubmitValues::KeyWords},
-    {"Description", &SubmitValues::Description},
-    {"Company", &SubmitValues::Company},
-    {"Email", &SubmitValues::Email},
-    {"First_Name", &SubmitValues::First_Name},
-    {"Last_Name", &SubmitValues::Last_Name},
-    {"Street", &SubmitValues::Street},
-    {"City", &SubmitValues::City},
-    {"State", &SubmitValues::State},
-    {"Zip", &SubmitValues::Zip},
-    {"Country_ID", &SubmitValues::Country_ID},
-    {"Country", &SubmitValues::Country},
-    {"Phone", &SubmitValues::Phone},
-    {"Fax", &SubmitValues::Fax},
-    {"Excite_Lang", &SubmitValues::Excite_Lang},
-    {"Excite_Cat", &SubmitValues::Excite_Cat},
-    {"Magellan_Lang", &SubmitValues::Magellan_Lang},
-    {"Magellan_Cat", &SubmitValues::Magellan_Cat},
-    {"WebCraw_Lang", &SubmitValues::WebCraw_Lang},
-    {"WebCraw_Cat", &SubmitValues::WebCraw_Cat},
-    {"Jayde_Cat", &SubmitValues::Jayde_Cat},
-    {"Yellow_Cat", &SubmitValues::Yellow_Cat},
-    {"Shopping_Cat", &SubmitValues::Shopping_Cat},
-    {"TotalSeek_Cat", &SubmitValues::TotalSeek_Cat},
-    {"Full_Name", &SubmitValues::Full_Name},
-    {"AllDeal_Code", &SubmitValues::AllDeal_Code},
-    {"MSN_Code", &SubmitValues::MSN_Code},
-    {"whatUseek_Code", &SubmitValues::whatUseek_Code},
-};
-constexpr int FieldCount = int(sizeof Fields / sizeof Fields[0]);
-// Two values that are not the user's text: the engine's own host, and
-// whatUseek's item number. Both go in as they are.
-constexpr int HostSlot = FieldCount;
-constexpr int ItemSlot = FieldCount + 1;
-constexpr int SlotCount = FieldCount + 2;
+// The user's values by placeholder name: the project's texts by id, then the
+// full name; each is encoded once per rebuild. Two values that are not the
+// user's text: the engine's own host, and whatUseek's item number. Both go in
+// as they are.
+constexpr int FullNameSlot = ProjectTextCount;
+constexpr int HostSlot = ProjectTextCount + 1;
+constexpr int ItemSlot = ProjectTextCount + 2;
 
 // A template cut into fixed text and value slots, done once.
 struct Piece
@@ -201,16 +200,18 @@ int SlotOf(QStringView name)
         return HostSlot;
     if (name == u"whatUseek_Item")
         return ItemSlot;
-    for (int i = 0; i < FieldCount; ++i)
-        if (name == QLatin1String(Fields[i].name))
-            return i;
+    if (name == u"Full_Name")
+        return FullNameSlot;
+    for (const ProjectTextRow &row : ProjectTexts)
+        if (name == QLatin1String(row.Name))
+            return static_cast<int>(row.Id);
     qFatal("Engine template names an unknown value: %s", qPrintable(name.toString()));
 }
 
-CompiledTemplate Compile(const Template &t)
+CompiledTemplate Compile(const EngineFacts &e)
 {
     CompiledTemplate pieces;
-    const QString text = QLatin1String(t.path) + QLatin1String(t.query);
+    const QString text = QLatin1String(e.path) + QLatin1String(e.query);
     qsizetype at = 0;
     while (at < text.size()) {
         const qsizetype open = text.indexOf(QLatin1Char('{'), at);
@@ -233,26 +234,13 @@ const std::vector<CompiledTemplate> &CompiledTemplates()
     static const std::vector<CompiledTemplate> compiled = [] {
         std::vector<CompiledTemplate> all(EngineCount + 1);
         for (int n = 1; n <= EngineCount; ++n)
-            all[n] = Compile(Templates[n]);
+            all[n] = Compile(Facts[n]);
         return all;
     }();
     return compiled;
 }
 
-const HostTable *ActiveHosts = nullptr;  // nullptr: the real hosts
-
-bool Unreserved(char16_t c)
-{
-    return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9') || c == u'-'
-           || c == u'.' || c == u'_' || c == u'~';
-}
-
 }  // namespace
-
-const HostTable &EngineHosts()
-{
-    return ActiveHosts ? *ActiveHosts : DefaultHosts();
-}
 
 HostTable SameHostForAll(const QString &host)
 {
@@ -262,24 +250,14 @@ HostTable SameHostForAll(const QString &host)
     return hosts;
 }
 
-HostOverride::HostOverride(const HostTable &hosts) : hosts_(hosts), previous_(ActiveHosts)
-{
-    ActiveHosts = &hosts_;
-}
-
-HostOverride::~HostOverride()
-{
-    ActiveHosts = previous_;
-}
-
 QString DisplayName(int engine)
 {
     Q_ASSERT(engine >= 1 && engine <= EngineCount);
     static const std::array<QString, EngineCount + 1> names = [] {
         std::array<QString, EngineCount + 1> all;
         for (int n = 1; n <= EngineCount; ++n)
-            if (Templates[n].name)
-                all[n] = QLatin1String(Templates[n].name);
+            if (Facts[n].name)
+                all[n] = QLatin1String(Facts[n].name);
         for (const DomainName &d : DomainNames)
             all[d.engine] = QLatin1String(d.name);
         return all;
@@ -287,66 +265,64 @@ QString DisplayName(int engine)
     return names[engine];
 }
 
+bool NameIsSetting(int engine)
+{
+    Q_ASSERT(engine >= 1 && engine <= EngineCount);
+    return Facts[engine].name == nullptr;
+}
+
 QString TickBoxCaption(int engine)
 {
     QString caption = DisplayName(engine);
-    for (int n : BlankCaptions)
-        if (n == engine)
-            caption += QLatin1Char(' ');
+    if (Facts[engine].blankAfterCaption)
+        caption += QLatin1Char(' ');
     return caption;
 }
 
-QString PercentEncode(const QString &value)
+const EngineChoices *ChoicesOf(int engine)
 {
-    qsizetype i = 0;
-    while (i < value.size() && Unreserved(value.at(i).unicode()))
-        ++i;
-    if (i == value.size())
-        return value;  // nothing to encode: share the text
-
-    static const char16_t Hex[] = u"0123456789ABCDEF";
-    const QByteArray utf8 = value.toUtf8();
-    QString out(utf8.size() * 3, Qt::Uninitialized);
-    char16_t *to = reinterpret_cast<char16_t *>(out.data());
-    char16_t *const start = to;
-    for (const char ch : utf8) {
-        const auto byte = static_cast<unsigned char>(ch);
-        if (byte < 0x80 && Unreserved(byte)) {
-            *to++ = byte;
-        } else {
-            *to++ = u'%';
-            *to++ = Hex[byte >> 4];
-            *to++ = Hex[byte & 0x0F];
-        }
-    }
-    out.truncate(to - start);
-    return out;
+    Q_ASSERT(engine >= 1 && engine <= EngineCount);
+    const EngineChoices &choices = Facts[engine].choices;
+    return choices.Category ? &choices : nullptr;
 }
 
 void RebuildEngines(EngineTable &engines, const SubmitValues &values, const HostTable &hosts)
 {
     const std::vector<CompiledTemplate> &compiled = CompiledTemplates();
 
-    std::array<QString, SlotCount> slotText;
-    for (int i = 0; i < FieldCount; ++i)
-        slotText[i] = PercentEncode(values.*(Fields[i].value));
+    // The user's values as they travel inside a query, each encoded once:
+    // UTF-8, every byte but QUrl's unreserved A-Z a-z 0-9 - . _ ~ as %XX. What
+    // is left is ASCII, so it joins the address as Latin-1.
+    std::array<QByteArray, FullNameSlot + 1> encoded;
+    for (int i = 0; i < ProjectTextCount; ++i)
+        encoded[i] = QUrl::toPercentEncoding(values.Texts[i]);
+    encoded[FullNameSlot] = QUrl::toPercentEncoding(values.Full_Name);
     // With no item chosen the index counts as -1, so the number is 0.
-    slotText[ItemSlot] = QString::number(values.whatUseek_ItemIndex >= 0 ? values.whatUseek_ItemIndex + 1 : 0);
+    const QString item = QString::number(values.whatUseek_ItemIndex >= 0 ? values.whatUseek_ItemIndex + 1 : 0);
 
     static const QString Scheme = QStringLiteral("http://");
     for (int n = 1; n <= EngineCount; ++n) {
-        slotText[HostSlot] = hosts[n];
-
+        // Hands each piece of engine n's address to use, in order.
+        const auto pieces = [&](auto &&use) {
+            for (const Piece &p : compiled[n]) {
+                if (p.slot < 0)
+                    use(QStringView(p.fixed));
+                else if (p.slot == HostSlot)
+                    use(QStringView(hosts[n]));
+                else if (p.slot == ItemSlot)
+                    use(QStringView(item));
+                else
+                    use(QLatin1String(encoded[p.slot]));
+            }
+        };
         qsizetype length = Scheme.size() + hosts[n].size();
-        for (const Piece &p : compiled[n])
-            length += p.slot < 0 ? p.fixed.size() : slotText[p.slot].size();
+        pieces([&length](auto text) { length += text.size(); });
 
         QString url;
         url.reserve(length);
         url += Scheme;
         url += hosts[n];
-        for (const Piece &p : compiled[n])
-            url += p.slot < 0 ? p.fixed : slotText[p.slot];
+        pieces([&url](auto text) { url += text; });
 
         engines[n].SubmitURL = std::move(url);
         engines[n].Name = DisplayName(n);

@@ -3,11 +3,13 @@
 #include <array>
 #include <cstdint>
 
+#include "engines/SearchEngine.h"
+
 // The submit run's state: the queue of engine numbers and its clocks.
 // Millisecond marks are 32-bit counts that wrap; 0 means "no stamp".
 struct RunState
 {
-    std::array<int32_t, 33> Queue{};  // positions 1 to 32
+    std::array<int32_t, EngineCount + 1> Queue{};  // positions 1 to 32
     int32_t Queue_Count = 0;
     int32_t Queue_Pos = 0;
     bool Running = false;

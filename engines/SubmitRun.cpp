@@ -37,11 +37,11 @@ void SubmitRun::Submit()
     view_.EnableSubmit(false);
     if (s_.Queue_Count > 1)
         view_.EnableNext(true);
-    SubmitNow(s_.Queue[s_.Queue_Pos]);
+    Submit_Now(s_.Queue[s_.Queue_Pos]);
     s_.Running = true;
 }
 
-void SubmitRun::SubmitNow(int engine)
+void SubmitRun::Submit_Now(int engine)
 {
     view_.ShowEngine(engines_[engine].Name);
     browser_.Navigate(engines_[engine].SubmitURL);
@@ -116,7 +116,7 @@ void SubmitRun::MoveOn()
     s_.Engine_Tick = 0;
     browser_.Stop();
     ++s_.Queue_Pos;
-    SubmitNow(s_.Queue[s_.Queue_Pos]);
+    Submit_Now(s_.Queue[s_.Queue_Pos]);
 }
 
 void SubmitRun::Finish()

@@ -31,8 +31,8 @@ public:
 constexpr uint32_t Engine_Timeout = 60000;
 
 // The submit run: loads the selected engines' addresses one after another,
-// moved on by the timer, "Next" and "Stop". Works on the module's run state
-// and engine table; times come from GetTickCount().
+// moved on by the timer, "Next" and "Stop". Works on the run state
+// and engine table it is given; times come from GetTickCount().
 // A failure of the browser ends the operation where it happened, with an
 // Exception; what was done before stays done.
 class SubmitRun
@@ -51,7 +51,7 @@ public:
     // One tick of the 1000 ms timer: clock, display, moving on, time limit.
     void Tick();
     // Shows the engine's name and loads its address.
-    void SubmitNow(int engine);
+    void Submit_Now(int engine);
     // The browser's progress; errors here are swallowed, never reported.
     void ProgressChange(int32_t Progress, int32_t ProgressMax);
 

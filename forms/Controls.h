@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QString>
+#include <QtGlobal>
 
 // Combo box with an editable text part, as the profile and the category panel
 // use it:
@@ -72,3 +73,14 @@ public:
 protected:
     bool hitButton(const QPoint &pos) const override { return rect().contains(pos); }
 };
+
+// The child of root with that object name and class. A layout that lacks it
+// is a fault of the program, which stops at once.
+template <class T>
+T *ChildNamed(const QObject *root, const char *name)
+{
+    T *child = root->findChild<T *>(QLatin1String(name));
+    if (!child)
+        qFatal("The layout has no %s named %s", T::staticMetaObject.className(), name);
+    return child;
+}

@@ -4,17 +4,23 @@
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <memory>
 
+#include "engines/Catalogue.h"
 #include "engines/RunState.h"
 #include "engines/SearchEngine.h"
+#include "forms/Unit2.h"
+#include "forms/Unit3.h"
 #include "platform/gui/FileDialogs.h"
+#include "profile/ProjectTexts.h"
 #include "ui_Unit1.h"
 
 class QTimer;
 
 // The main window. Its controls come from the stored layout (Unit1.ui) and are
 // reachable under their own names; its handlers are spread over the Unit1*.cpp
-// files by what they do.
+// files by what they do. It owns the state that no control holds, and the
+// Country ID window and the About box.
 class TForm1 : public QMainWindow, public Ui::TForm1
 {
     Q_OBJECT
@@ -22,6 +28,33 @@ class TForm1 : public QMainWindow, public Ui::TForm1
 public:
     explicit TForm1(QWidget *parent = nullptr);
     ~TForm1() override;
+
+    // ---- The window's state beside its controls ----
+    EngineTable Engines;
+    QString Start_Dir;
+    QString Full_Name;
+    QString AllDeal_Code;
+    QString MSN_Code;
+    QString whatUseek_Code;
+    QString Project_File;
+    RunState Run;
+    std::array<uint16_t, EngineCount + 1> CheckBox_Value{};  // positions 1 to 32
+    // The hosts the submit addresses are built with (tests point them at a
+    // local server).
+    HostTable Hosts = EngineHosts();
+
+    // The Country ID window and the About box, made hidden once the window
+    // itself is built. They tell the window by their Closing signal.
+    std::unique_ptr<TForm2> Form2;
+    std::unique_ptr<TForm3> Form3;
+
+    // The project's texts by id, through the controls and code variables
+    // bound to them once, at construction. Putting a text raises an edit's or
+    // memo's change handler only when the text differs; a combo box's none.
+    QString TextOf(ProjectText id) const;
+    void PutText(ProjectText id, const QString &text);
+    // The control bound to the id; nullptr for a category code.
+    QWidget *ControlOf(ProjectText id) const;
 
 public slots:
     // Start-up and the File menu's New and Exit (Unit1.cpp)
@@ -40,8 +73,8 @@ public slots:
     void ReadEngine(QObject *Sender);
 
     // Category panel, ticking, Select All / Unselect All, category codes (Unit1_Panel.cpp)
-    // Binds the panel's, the tick boxes' and the tab bar's events; run once
-    // from the constructor, right after setupUi.
+    // Binds each engine's choice boxes and the panel's, the tick boxes' and
+    // the tab bar's events; run once from the constructor, before FormCreate.
     void SetUpPanel();
     void Hide_All(QObject *Sender);
     void Show_Choices(int N);
@@ -63,7 +96,6 @@ public slots:
     void SpeedButton2Click();
     void SpeedButton5Click();
     void Timer1Timer();
-    void Submit_Now(QObject *Sender, int N);
     void WebBrowser1ProgressChange(QObject *Sender, int Progress, int ProgressMax);
 
     // Project files and the File menu (Unit1_Files.cpp)
@@ -113,16 +145,38 @@ public:
     // Gives the "Special Offers!" banners their animations, which play only
     // while that page shows. Called once by the constructor.
     void SetUpOffers();
-};
 
-// Module state shared by every part of the main window.
-extern TForm1 *Form1;
-extern EngineTable Engines;
-extern QString Start_Dir;
-extern QString Full_Name;
-extern QString AllDeal_Code;
-extern QString MSN_Code;
-extern QString whatUseek_Code;
-extern QString Project_File;
-extern RunState Run;
-extern std::array<uint16_t, 33> CheckBox_Value;  // positions 1 to 32
+private:
+    // Run once by the constructor: binds each project text to its control
+    // or code variable (Unit1.cpp), and makes the run's parts (Unit1_Run.cpp).
+    void BindTexts();
+    void SetUpRun();
+
+    struct TextPlace
+    {
+        QLineEdit *edit = nullptr;
+        TMemo *memo = nullptr;
+        TComboBox *box = nullptr;
+        QString TForm1::*code = nullptr;
+    };
+    std::array<TextPlace, ProjectTextCount> texts_;
+
+    // The category panel's boxes of each engine that asks for choices, bound
+    // by SetUpPanel; engines without choices have no category box.
+    struct ChoiceBoxes
+    {
+        TComboBox *language = nullptr;
+        TComboBox *category = nullptr;
+        QString categoryCaption;
+    };
+    std::array<ChoiceBoxes, EngineCount + 1> choices_;
+    bool ChoicesFilled(const ChoiceBoxes &boxes) const;
+
+    // The run's parts: the page's view of the run, the browser, the run.
+    struct RunParts;
+    struct RunPartsDeleter
+    {
+        void operator()(RunParts *parts) const;
+    };
+    std::unique_ptr<RunParts, RunPartsDeleter> run_;
+};

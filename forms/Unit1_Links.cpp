@@ -7,8 +7,6 @@
 #include "forms/Artwork.h"
 #include "forms/Links.h"
 #include "forms/Unit1.h"
-#include "forms/Unit2.h"
-#include "forms/Unit3.h"
 #include "platform/gui/Shell.h"
 
 namespace {
@@ -78,12 +76,12 @@ void TForm1::SetUpOffers()
 
 void TForm1::SpeedButton6Click()
 {
-    ShowInFront(Form2, this);
+    ShowInFront(Form2.get(), this);
 }
 
 void TForm1::About1Click()
 {
-    ShowInFront(Form3, this);
+    ShowInFront(Form3.get(), this);
 }
 
 void TForm1::Image1Click()

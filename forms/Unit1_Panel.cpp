@@ -14,51 +14,6 @@
 
 namespace {
 
-// The ten engines that take choices: their boxes in the category panel and the
-// caption over the category box. Show_Choices lays a row out; Select All ticks
-// the engine only when every box of its row shows text.
-struct EngineChoices
-{
-    int engine;
-    TComboBox *Ui::TForm1::*language;  // nullptr: no language to pick
-    TComboBox *Ui::TForm1::*category;
-    const char *categoryCaption;
-};
-
-using F = Ui::TForm1;
-const EngineChoices Choices[] = {
-    {3, &F::Excite_Lang, &F::Excite_Cat, "Category"},
-    {6, &F::Magellan_Lang, &F::Magellan_Cat, "Category"},
-    {8, nullptr, &F::Jayde_Cat, "Category"},
-    {18, &F::WebCraw_Lang, &F::WebCraw_Cat, "Category"},
-    {21, nullptr, &F::AllDeal_Cat, "Category"},
-    {25, nullptr, &F::Yellow_Cat, "Business Classification"},
-    {26, nullptr, &F::Shopping_Cat, "Category"},
-    {28, nullptr, &F::TotalSeek_Cat, "Category"},
-    {29, nullptr, &F::MSN_Cat, "Category"},
-    {30, nullptr, &F::whatUseek_Cat, "Category"},
-};
-
-const EngineChoices *ChoicesOf(int engine)
-{
-    for (const EngineChoices &row : Choices)
-        if (row.engine == engine)
-            return &row;
-    return nullptr;
-}
-
-// Only the visible text counts; a single blank is text. The language box is
-// read first, the category box only when the language has text.
-bool ChoicesFilled(const TForm1 &form, const EngineChoices &row)
-{
-    if (row.language && (form.*row.language)->Text().isEmpty())
-        return false;
-    return !(form.*row.category)->Text().isEmpty();
-}
-
-// The engines named by their domains take the caption from the catalogue.
-constexpr int DomainCaptioned[] = {21, 22, 24, 32};
-
 // Hands every event of the watched object to a function before the object
 // sees it; the function returns true to swallow the event.
 class EventTap : public QObject
@@ -127,10 +82,10 @@ void ShowAt(QWidget *control, int left, int top)
     control->setVisible(true);
 }
 
-void ShowLabelAt(QLabel *label, int left, int top, const char *caption)
+void ShowLabelAt(QLabel *label, int left, int top, const QString &caption)
 {
     ShowAt(label, left, top);
-    label->setText(QString::fromLatin1(caption));
+    label->setText(caption);
     label->adjustSize();  // the label is as wide as its caption
 }
 
@@ -144,8 +99,17 @@ void TakeCode(const TComboBox *box, const CodeTable &table, QString &code)
 
 void TForm1::SetUpPanel()
 {
-    for (int n : DomainCaptioned)
-        EngineBox(n)->setText(TickBoxCaption(n));
+    for (int n = 1; n <= EngineCount; ++n) {
+        if (NameIsSetting(n))
+            EngineBox(n)->setText(TickBoxCaption(n));
+        if (const EngineChoices *choices = ChoicesOf(n)) {
+            ChoiceBoxes &boxes = choices_[n];
+            if (choices->Language)
+                boxes.language = ChildNamed<TComboBox>(GroupBox1, choices->Language);
+            boxes.category = ChildNamed<TComboBox>(GroupBox1, choices->Category);
+            boxes.categoryCaption = QString::fromLatin1(choices->CategoryCaption);
+        }
+    }
 
     for (int n = 1; n <= EngineCount; ++n) {
         QCheckBox *box = EngineBox(n);
@@ -188,27 +152,39 @@ void TForm1::SetUpPanel()
 
 // ---- The category panel ----------------------------------------------------
 
+// The panel: the choice boxes of every engine, the two captions and the hint.
 void TForm1::Hide_All(QObject *)
 {
-    for (QWidget *w : std::initializer_list<QWidget *>{
-             Excite_Lang, Excite_Cat, Yellow_Cat, Shopping_Cat, Magellan_Lang, Magellan_Cat, WebCraw_Lang,
-             WebCraw_Cat, Jayde_Cat, AllDeal_Cat, TotalSeek_Cat, MSN_Cat, whatUseek_Cat, Label19, Label20, Label46})
-        w->setVisible(false);
+    for (const ChoiceBoxes &boxes : choices_)
+        for (TComboBox *box : {boxes.language, boxes.category})
+            if (box)
+                box->setVisible(false);
+    for (QLabel *label : {Label19, Label20, Label46})
+        label->setVisible(false);
 }
 
 void TForm1::Show_Choices(int N)
 {
-    const EngineChoices *row = ChoicesOf(N);
-    if (!row)
+    const ChoiceBoxes &boxes = choices_[N];
+    if (!boxes.category)
         return;
     // With a language to pick, the category stands in the second column.
-    const int categoryLeft = row->language ? 176 : 16;
-    if (row->language)
-        ShowLabelAt(Label19, 16, 16, "Language");
-    ShowLabelAt(Label20, categoryLeft, 16, row->categoryCaption);
-    if (row->language)
-        ShowAt(this->*row->language, 16, 32);
-    ShowAt(this->*row->category, categoryLeft, 32);
+    const int categoryLeft = boxes.language ? 176 : 16;
+    if (boxes.language)
+        ShowLabelAt(Label19, 16, 16, QStringLiteral("Language"));
+    ShowLabelAt(Label20, categoryLeft, 16, boxes.categoryCaption);
+    if (boxes.language)
+        ShowAt(boxes.language, 16, 32);
+    ShowAt(boxes.category, categoryLeft, 32);
+}
+
+// Only the visible text counts; a single blank is text. The language box is
+// read first, the category box only when the language has text.
+bool TForm1::ChoicesFilled(const ChoiceBoxes &boxes) const
+{
+    if (boxes.language && boxes.language->Text().isEmpty())
+        return false;
+    return !boxes.category->Text().isEmpty();
 }
 
 void TForm1::PageControl1Change(QObject *Sender)
@@ -259,7 +235,7 @@ void TForm1::Button2Click()
     for (int n = 1; n <= EngineCount; ++n) {
         // An engine that needs a choice is ticked only once its boxes hold
         // text; Select All never unticks it.
-        if (const EngineChoices *row = ChoicesOf(n); row && !ChoicesFilled(*this, *row))
+        if (choices_[n].category && !ChoicesFilled(choices_[n]))
             continue;
         EngineBox(n)->setChecked(true);
         Engines[n].Selected = true;

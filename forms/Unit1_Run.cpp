@@ -29,15 +29,13 @@ private:
     TForm1 *f_;
 };
 
-// The run's parts for one window; a child of the window, so they go with it.
-// The browser engine itself is made only by the first load.
-class RunParts : public QObject
+}  // namespace
+
+// Made with the window; the browser engine itself only by the first load.
+struct TForm1::RunParts
 {
-public:
-    explicit RunParts(TForm1 *form)
-        : QObject(form), view(form), browser(form->WebBrowser1, this), run(Run, Engines, browser, view)
+    explicit RunParts(TForm1 *form) : view(form), browser(form->WebBrowser1), run(form->Run, form->Engines, browser, view)
     {
-        setObjectName(QStringLiteral("RunParts"));
         browser.OnProgressChange = [form](int32_t Progress, int32_t ProgressMax) {
             form->WebBrowser1ProgressChange(form, Progress, ProgressMax);
         };
@@ -48,47 +46,41 @@ public:
     SubmitRun run;
 };
 
-SubmitRun &TheRun(TForm1 *form)
+void TForm1::RunPartsDeleter::operator()(RunParts *parts) const
 {
-    auto *parts = dynamic_cast<RunParts *>(
-        form->findChild<QObject *>(QStringLiteral("RunParts"), Qt::FindDirectChildrenOnly));
-    if (!parts)
-        parts = new RunParts(form);
-    return parts->run;
+    delete parts;
 }
 
-}  // namespace
+void TForm1::SetUpRun()
+{
+    run_.reset(new RunParts(this));
+}
 
 void TForm1::SpeedButton1Click()
 {
     RunGuarded([this] {
         Full_Name = First_Name->text() + QStringLiteral(" ") + Last_Name->text();
         ReadEngine(this);
-        TheRun(this).Submit();
+        run_->run.Submit();
     });
 }
 
 void TForm1::SpeedButton2Click()
 {
-    RunGuarded([this] { TheRun(this).Next(); });
+    RunGuarded([this] { run_->run.Next(); });
 }
 
 void TForm1::SpeedButton5Click()
 {
-    RunGuarded([this] { TheRun(this).Stop(); });
+    RunGuarded([this] { run_->run.Stop(); });
 }
 
 void TForm1::Timer1Timer()
 {
-    RunGuarded([this] { TheRun(this).Tick(); });
-}
-
-void TForm1::Submit_Now(QObject *, int N)
-{
-    TheRun(this).SubmitNow(N);
+    RunGuarded([this] { run_->run.Tick(); });
 }
 
 void TForm1::WebBrowser1ProgressChange(QObject *, int Progress, int ProgressMax)
 {
-    TheRun(this).ProgressChange(Progress, ProgressMax);
+    run_->run.ProgressChange(Progress, ProgressMax);
 }

@@ -3,9 +3,6 @@
 #include <QCloseEvent>
 
 #include "forms/Desktop.h"
-#include "forms/Unit1.h"
-
-TForm2 *Form2 = nullptr;
 
 TForm2::TForm2(QWidget *parent) : QWidget(parent)
 {
@@ -19,16 +16,9 @@ TForm2::TForm2(QWidget *parent) : QWidget(parent)
     CentreOnDesktop(this);
 }
 
-TForm2::~TForm2()
-{
-    if (Form2 == this)
-        Form2 = nullptr;
-}
-
 void TForm2::SpeedButton1Click()
 {
-    if (Form1)
-        Form1->setEnabled(true);
+    emit Closing();
     close();
 }
 
@@ -36,8 +26,7 @@ void TForm2::FormClose(QObject *Sender, TCloseAction &Action)
 {
     Q_UNUSED(Sender);
     Q_UNUSED(Action);
-    if (Form1)
-        Form1->setEnabled(true);
+    emit Closing();
 }
 
 void TForm2::closeEvent(QCloseEvent *event)

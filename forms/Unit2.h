@@ -8,7 +8,7 @@
 enum class TCloseAction { caNone, caHide };
 
 // The Country ID window: a read-only list of the two-letter country codes
-// with their countries. Created hidden at start-up and only ever hidden
+// with their countries. Made hidden by the main window and only ever hidden
 // again, so every showing shows the same window.
 class TForm2 : public QWidget, public Ui::TForm2
 {
@@ -16,7 +16,6 @@ class TForm2 : public QWidget, public Ui::TForm2
 
 public:
     explicit TForm2(QWidget *parent = nullptr);
-    ~TForm2() override;
 
     // Runs for every way the window closes: "OK", the close box, the system
     // menu, the window system's close key.
@@ -25,8 +24,10 @@ public:
 public slots:
     void SpeedButton1Click();
 
+signals:
+    // The window is on its way out: "OK", and every close.
+    void Closing();
+
 protected:
     void closeEvent(QCloseEvent *event) override;
 };
-
-extern TForm2 *Form2;

@@ -6,10 +6,7 @@
 #include "forms/Artwork.h"
 #include "forms/Desktop.h"
 #include "forms/Links.h"
-#include "forms/Unit1.h"
 #include "platform/gui/Shell.h"
-
-TForm3 *Form3 = nullptr;
 
 TForm3::TForm3(QWidget *parent) : QWidget(parent)
 {
@@ -34,16 +31,9 @@ TForm3::TForm3(QWidget *parent) : QWidget(parent)
     Label4->setText(QString::fromLatin1(Homepage_URL) + QLatin1Char(' '));
 }
 
-TForm3::~TForm3()
-{
-    if (Form3 == this)
-        Form3 = nullptr;
-}
-
 void TForm3::SpeedButton1Click()
 {
-    if (Form1)
-        Form1->setEnabled(true);
+    emit Closing();
     close();
 }
 
@@ -59,7 +49,6 @@ void TForm3::Label4Click()
 
 void TForm3::closeEvent(QCloseEvent *event)
 {
-    if (Form1)
-        Form1->setEnabled(true);
+    emit Closing();
     event->accept();
 }

@@ -7,40 +7,6 @@ const QLatin1String EscapedSuffix(".Escaped");
 
 namespace {
 
-const QLatin1String UserInfo("User Info");
-
-const ProjectKey Keys[ProjectTextCount] = {
-    {UserInfo, QLatin1String("Title")},
-    {UserInfo, QLatin1String("URL")},
-    {UserInfo, QLatin1String("KeyWords")},
-    {UserInfo, QLatin1String("Description")},
-    {UserInfo, QLatin1String("Company")},
-    {UserInfo, QLatin1String("Email")},
-    {UserInfo, QLatin1String("First Name")},
-    {UserInfo, QLatin1String("Last Name")},
-    {UserInfo, QLatin1String("Country ID")},
-    {UserInfo, QLatin1String("Country")},
-    {UserInfo, QLatin1String("City")},
-    {UserInfo, QLatin1String("Zip")},
-    {UserInfo, QLatin1String("State")},
-    {UserInfo, QLatin1String("Street")},
-    {UserInfo, QLatin1String("Phone")},
-    {UserInfo, QLatin1String("Fax")},
-    {QLatin1String("Excite"), QLatin1String("Language")},
-    {QLatin1String("Excite"), QLatin1String("Category")},
-    {QLatin1String("Magellan"), QLatin1String("Language")},
-    {QLatin1String("Magellan"), QLatin1String("Category")},
-    {QLatin1String("Yellow"), QLatin1String("Category")},
-    {QLatin1String("Shopping"), QLatin1String("Category")},
-    {QLatin1String("WebCraw"), QLatin1String("Language")},
-    {QLatin1String("WebCraw"), QLatin1String("Category")},
-    {QLatin1String("Jayde"), QLatin1String("Category")},
-    {QLatin1String("TotalSeek"), QLatin1String("Category")},
-    {QLatin1String("MSN"), QLatin1String("Category")},
-    {QLatin1String("AllDeal"), QLatin1String("Category")},
-    {QLatin1String("whatUseek"), QLatin1String("Category")},
-};
-
 bool HasLineBreak(const QString &text)
 {
     return text.contains(QLatin1Char('\r')) || text.contains(QLatin1Char('\n'));
@@ -88,7 +54,8 @@ QString CheckBoxKey(int engine)
 
 ProjectKey KeyOf(ProjectText text)
 {
-    return Keys[static_cast<int>(text)];
+    const ProjectTextRow &row = RowOf(text);
+    return {QLatin1String(row.Section), QLatin1String(row.Key)};
 }
 
 QString EscapeLineBreaks(const QString &text)
@@ -135,8 +102,8 @@ void WriteProject(const QString &path, const ProjectSource &source)
     IniFile ini(path);
     for (int n = 1; n <= ProjectTickCount; ++n)
         ini.WriteInteger(CheckBoxSection, CheckBoxKey(n), source.Ticked(n) ? 1 : 0);
-    for (int t = 0; t < ProjectTextCount; ++t)
-        WriteText(ini, ProjectText(t), source.Text(ProjectText(t)));
+    for (const ProjectTextRow &row : ProjectTexts)
+        WriteText(ini, row.Id, source.Text(row.Id));
     ini.UpdateFile();
 }
 
@@ -145,6 +112,6 @@ void ReadProject(const QString &path, const ProjectSink &sink)
     const IniFile ini(path);
     for (int n = 1; n <= ProjectTickCount; ++n)
         sink.Tick(n, static_cast<uint16_t>(ini.ReadInteger(CheckBoxSection, CheckBoxKey(n), 0)));
-    for (int t = 0; t < ProjectTextCount; ++t)
-        sink.Text(ProjectText(t), ReadText(ini, ProjectText(t)));
+    for (const ProjectTextRow &row : ProjectTexts)
+        sink.Text(row.Id, ReadText(ini, row.Id));
 }

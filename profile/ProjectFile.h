@@ -5,21 +5,13 @@
 #include <cstdint>
 #include <functional>
 
+#include "profile/ProjectTexts.h"
+
 // The project file (*.twk): 12 sections with 61 keys in an INI file. The 32
 // tick values come first, then the texts below; this is the order in which
 // they are written and read. README.md ("Project file format") describes the
-// file for its users.
+// file for its users. The texts and their keys: profile/ProjectTexts.h.
 
-// The 29 texts of a project: the 16 profile fields ([User Info]), the ten
-// choice boxes whose text is stored, and the three category codes.
-enum class ProjectText {
-    Title, URL, KeyWords, Description, Company, Email, First_Name, Last_Name,
-    Country_ID, Country, City, Zip, State, Street, Phone, Fax,
-    Excite_Lang, Excite_Cat, Magellan_Lang, Magellan_Cat, Yellow_Cat, Shopping_Cat,
-    WebCraw_Lang, WebCraw_Cat, Jayde_Cat, TotalSeek_Cat,
-    MSN_Code, AllDeal_Code, whatUseek_Code,
-};
-constexpr int ProjectTextCount = 29;
 constexpr int ProjectTickCount = 32;
 
 struct ProjectKey

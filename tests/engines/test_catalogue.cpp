@@ -11,36 +11,36 @@ namespace {
 SubmitValues FilledProfile()
 {
     SubmitValues v;
-    v.Title = "Acme Tools";
-    v.URL = "http://acme.example/";
-    v.KeyWords = "tools\r\nhammers";
-    v.Description = "Fine tools.";
-    v.Company = "Acme";
-    v.Email = "jane@acme.example";
-    v.First_Name = "Jane";
-    v.Last_Name = "Doe";
-    v.Street = "1 Main St";
-    v.City = "Springfield";
-    v.State = "IL";
-    v.Zip = "62701";
-    v.Country_ID = "US";
-    v.Country = "United States";
-    v.Phone = "555-0100";
-    v.Fax = "555-0101";
-    v.Excite_Lang = "French ";
-    v.Excite_Cat = "Autos ";
-    v.Magellan_Lang = "German";
-    v.Magellan_Cat = "Games";
-    v.WebCraw_Lang = "Italian ";
-    v.WebCraw_Cat = "Careers";
-    v.Jayde_Cat = "Bus MLM";
-    v.Yellow_Cat = "Internet";
-    v.Shopping_Cat = "Internet/Web_Hosting";
-    v.TotalSeek_Cat = "Sports/Golf";
+    v[ProjectText::Title] = "Acme Tools";
+    v[ProjectText::URL] = "http://acme.example/";
+    v[ProjectText::KeyWords] = "tools\r\nhammers";
+    v[ProjectText::Description] = "Fine tools.";
+    v[ProjectText::Company] = "Acme";
+    v[ProjectText::Email] = "jane@acme.example";
+    v[ProjectText::First_Name] = "Jane";
+    v[ProjectText::Last_Name] = "Doe";
+    v[ProjectText::Street] = "1 Main St";
+    v[ProjectText::City] = "Springfield";
+    v[ProjectText::State] = "IL";
+    v[ProjectText::Zip] = "62701";
+    v[ProjectText::Country_ID] = "US";
+    v[ProjectText::Country] = "United States";
+    v[ProjectText::Phone] = "555-0100";
+    v[ProjectText::Fax] = "555-0101";
+    v[ProjectText::Excite_Lang] = "French ";
+    v[ProjectText::Excite_Cat] = "Autos ";
+    v[ProjectText::Magellan_Lang] = "German";
+    v[ProjectText::Magellan_Cat] = "Games";
+    v[ProjectText::WebCraw_Lang] = "Italian ";
+    v[ProjectText::WebCraw_Cat] = "Careers";
+    v[ProjectText::Jayde_Cat] = "Bus MLM";
+    v[ProjectText::Yellow_Cat] = "Internet";
+    v[ProjectText::Shopping_Cat] = "Internet/Web_Hosting";
+    v[ProjectText::TotalSeek_Cat] = "Sports/Golf";
     v.Full_Name = "Jane Doe";
-    v.AllDeal_Code = "16";
-    v.MSN_Code = "1266052";
-    v.whatUseek_Code = "363";
+    v[ProjectText::AllDeal_Code] = "16";
+    v[ProjectText::MSN_Code] = "1266052";
+    v[ProjectText::whatUseek_Code] = "363";
     v.whatUseek_ItemIndex = 17;
     return v;
 }
@@ -270,14 +270,11 @@ TEST(Catalogue, EachAddressCarriesItsOwnEnginesHost)
     EXPECT_EQ(engines[5].SubmitURL.count("http://e5.test/"), 4);
 }
 
-TEST(Catalogue, BuildsAgainstALocalServerAndTheOverrideRestores)
+TEST(Catalogue, BuildsAgainstALocalServerAndLeavesTheRealHostsAlone)
 {
     const QString realHotBot = EngineHosts()[5];
     EngineTable engines;
-    {
-        const HostOverride local(SameHostForAll("127.0.0.1:8080"));
-        RebuildEngines(engines, FilledProfile());
-    }
+    RebuildEngines(engines, FilledProfile(), SameHostForAll("127.0.0.1:8080"));
     for (int n = 1; n <= EngineCount; ++n)
         EXPECT_TRUE(engines[n].SubmitURL.startsWith("http://127.0.0.1:8080")) << n;
     EXPECT_EQ(engines[5].SubmitURL.count("127.0.0.1:8080"), 4);
@@ -306,16 +303,23 @@ TEST(Catalogue, UserValuesArePercentEncodedAsUtf8)
         {"AZaz09-._~", "AZaz09-._~"},
         {"", ""},
     };
-    for (const auto &c : cases)
-        EXPECT_EQ(PercentEncode(QString::fromUtf8(c.typed)), QString::fromLatin1(c.sent)) << c.typed;
+    // Altavista's query carries the URL alone, at its end.
+    const QString query = QStringLiteral("http://%1/cgi-bin/newurl?ad=1&q=").arg(EngineHosts()[1]);
+    for (const auto &c : cases) {
+        SubmitValues v;
+        v[ProjectText::URL] = QString::fromUtf8(c.typed);
+        EngineTable engines;
+        RebuildEngines(engines, v);
+        EXPECT_EQ(engines[1].SubmitURL, query + QString::fromLatin1(c.sent)) << c.typed;
+    }
 }
 
 // The typed characters reach the engine as themselves instead of breaking the query.
 TEST(Catalogue, TypedSpecialCharactersStayInsideTheirValue)
 {
     SubmitValues v = EmptyProfile();
-    v.Title = QString::fromUtf8("A&B #1 + 100% = caf\xC3\xA9\r\n");
-    v.Email = "{Email}";
+    v[ProjectText::Title] = QString::fromUtf8("A&B #1 + 100% = caf\xC3\xA9\r\n");
+    v[ProjectText::Email] = "{Email}";
     EngineTable engines;
     RebuildEngines(engines, v);
     EXPECT_TRUE(engines[8].SubmitURL.contains("&email=%7BEmail%7D&sname=A%26B%20%231%20%2B%20100%25%20%3D%20caf%C3%A9%0D%0A&URL=&"))
@@ -342,7 +346,7 @@ TEST(Catalogue, WhatUseekKeyNumberFollowsTheChosenItemAndTheCodeIsTakenApart)
     for (const auto &c : cases) {
         SubmitValues v = EmptyProfile();
         v.whatUseek_ItemIndex = c.itemIndex;
-        v.whatUseek_Code = c.code;
+        v[ProjectText::whatUseek_Code] = c.code;
         EngineTable engines;
         RebuildEngines(engines, v);
         EXPECT_TRUE(engines[30].SubmitURL.contains(c.expected)) << qPrintable(engines[30].SubmitURL);

@@ -13,8 +13,6 @@
 
 #include "forms/Desktop.h"
 #include "forms/Unit1.h"
-#include "forms/Unit2.h"
-#include "forms/Unit3.h"
 #include "platform/gui/ErrorBox.h"
 #include "platform/gui/Shell.h"
 
@@ -32,10 +30,8 @@ protected:
         SetShellHandler([this](QWidget *parent, const QString &address) { opened.push_back({parent, address}); });
         SetErrorBoxHandler([this](const QString &text) { errors.push_back(text); });
         form1 = std::make_unique<TForm1>();
-        form2 = std::make_unique<TForm2>();
-        form3 = std::make_unique<TForm3>();
-        Form2 = form2.get();
-        Form3 = form3.get();
+        form2 = form1->Form2.get();
+        form3 = form1->Form3.get();
         CentreOnDesktop(form1.get());
         form1->show();
     }
@@ -43,16 +39,14 @@ protected:
     void TearDown() override
     {
         EXPECT_TRUE(errors.empty()) << errors.front().toStdString();
-        form3.reset();
-        form2.reset();
         form1.reset();
         SetShellHandler({});
         SetErrorBoxHandler({});
     }
 
     std::unique_ptr<TForm1> form1;
-    std::unique_ptr<TForm2> form2;
-    std::unique_ptr<TForm3> form3;
+    TForm2 *form2 = nullptr;  // the main window's own
+    TForm3 *form3 = nullptr;
     std::vector<ShellCall> opened;
     std::vector<QString> errors;
 };

@@ -297,7 +297,7 @@ TEST_F(FileMenu, WhatSetsAndClearsTheMark)
 
 TEST_F(FileMenu, TheDialogsOpenInTheStartFolderWithTheProjectFilter)
 {
-    Start_Dir = dir.path();
+    form->Start_Dir = dir.path();
     form->OpenDialog1.InitialDir = QStringLiteral("/elsewhere");
     form->SaveDialog1.InitialDir = QStringLiteral("/elsewhere");
     Cancel();
@@ -336,7 +336,7 @@ TEST_F(FileMenu, CancelledOpenAfterAnOpenChangesNothing)
     form->Open1->trigger();
 
     EXPECT_EQ(S(TextOf("Company")), "Acme Ltd");
-    EXPECT_EQ(S(Project_File), S(file));
+    EXPECT_EQ(S(form->Project_File), S(file));
     EXPECT_EQ(S(form->windowTitle()), "Tarnwick 2000 - site.twk");
     EXPECT_TRUE(Mark());
 }
@@ -357,7 +357,7 @@ TEST_F(FileMenu, SaveCancelledOnAnUntitledProjectWritesNothing)
 
     EXPECT_EQ(ReadAll(file), saved);
     EXPECT_EQ(S(QDir(dir.path()).entryList(QDir::Files).join(u'|')), "site.twk");
-    EXPECT_TRUE(Project_File.isEmpty());
+    EXPECT_TRUE(form->Project_File.isEmpty());
     EXPECT_EQ(S(form->windowTitle()), "Tarnwick 2000");
     EXPECT_TRUE(Mark());
 }
@@ -377,7 +377,7 @@ TEST_F(FileMenu, SaveAsRenamesTheProjectAndTheNextSaveWritesTheNewFile)
     Answer(second);
     form->SaveAs1->trigger();
     EXPECT_EQ(S(form->windowTitle()), "Tarnwick 2000 - second.twk");
-    EXPECT_EQ(S(Project_File), S(second));
+    EXPECT_EQ(S(form->Project_File), S(second));
 
     Type("City", QStringLiteral(" North"));
     form->Excite_Lang->setVisible(true);  // the category panel, as ticking shows it
@@ -398,7 +398,7 @@ TEST_F(FileMenu, OpeningANameThatDoesNotExistGivesAnEmptyTitledProject)
     form->PageControl1->setCurrentWidget(form->TabSheet3);
     QTest::mouseClick(form->CheckBox4, Qt::LeftButton, {}, QPoint(5, 5));
     form->CheckBox9->setChecked(true);
-    Engines[9].Selected = true;
+    form->Engines[9].Selected = true;
     const QString file = Path(QStringLiteral("new project.twk"));
 
     Answer(file);
@@ -408,9 +408,9 @@ TEST_F(FileMenu, OpeningANameThatDoesNotExistGivesAnEmptyTitledProject)
         EXPECT_EQ(S(TextOf(name)), "") << name;
     for (int n = 1; n <= EngineCount; ++n) {
         EXPECT_FALSE(form->EngineBox(n)->isChecked()) << n;
-        EXPECT_FALSE(Engines[n].Selected) << n;
+        EXPECT_FALSE(form->Engines[n].Selected) << n;
     }
-    EXPECT_EQ(S(Project_File), S(file));
+    EXPECT_EQ(S(form->Project_File), S(file));
     EXPECT_EQ(S(form->windowTitle()), "Tarnwick 2000 - new project.twk");
     EXPECT_FALSE(Mark());
     EXPECT_FALSE(QFile::exists(file));
@@ -432,7 +432,7 @@ TEST_F(FileMenu, AFailedSaveAsKeepsTheOldCaptionAndTheNextSaveWritesTheNewPath)
     EXPECT_TRUE(form->Excite_Cat->isVisible()) << "the command ended at the failed write";
     EXPECT_EQ(S(form->windowTitle()), "Tarnwick 2000 - first.twk");
     EXPECT_TRUE(Mark());
-    EXPECT_EQ(S(Project_File), S(target));
+    EXPECT_EQ(S(form->Project_File), S(target));
     EXPECT_EQ(S(TextOf("Zip")), "12345");
 
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("later")));
@@ -460,7 +460,7 @@ TEST_F(FileMenu, AFailedSaveOfATitledProjectChangesNothing)
 
     EXPECT_EQ(errors, std::vector<std::string>{S(QStringLiteral("Unable to write to ") + file + QStringLiteral("."))});
     EXPECT_TRUE(form->Excite_Cat->isVisible()) << "the command ended at the failed write";
-    EXPECT_EQ(S(Project_File), S(file));
+    EXPECT_EQ(S(form->Project_File), S(file));
     EXPECT_EQ(S(form->windowTitle()), "Tarnwick 2000 - site.twk");
     EXPECT_TRUE(Mark());
 }

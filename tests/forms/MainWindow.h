@@ -1,7 +1,7 @@
 #pragma once
 
-// The main window as start-up leaves it, shown, with the category codes
-// cleared around each test and the error box recorded instead of shown.
+// The main window as start-up leaves it, shown, with the error box recorded
+// instead of shown.
 
 #include <QString>
 #include <QTest>
@@ -19,7 +19,6 @@ protected:
     void SetUp() override
     {
         SetErrorBoxHandler([this](const QString &text) { errors.push_back(text); });
-        ClearCodes();
         form = std::make_unique<TForm1>();
         form->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
@@ -30,14 +29,6 @@ protected:
         EXPECT_TRUE(errors.empty()) << errors.front().toStdString();
         form.reset();
         SetErrorBoxHandler({});
-        ClearCodes();
-    }
-
-    static void ClearCodes()
-    {
-        AllDeal_Code.clear();
-        MSN_Code.clear();
-        whatUseek_Code.clear();
     }
 
     std::unique_ptr<TForm1> form;

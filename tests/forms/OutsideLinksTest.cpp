@@ -36,8 +36,8 @@ TEST_F(OutsideLinks, EachLinkOpensItsAddressFromItsOwnWindow)
         {"Join Today!", [&] { return form1->Label32; }, form1->TabSheet5, offer, form1.get()},
         {"banner 2", [&] { return form1->RxGIFAnimator2; }, form1->TabSheet5, referral, form1.get()},
         {"Signup Today!", [&] { return form1->Label22; }, form1->TabSheet5, referral, form1.get()},
-        {"About: mail", [&] { return form3->Label3; }, nullptr, QStringLiteral("mailto:%1").arg(QLatin1String(Mail_Address)), form3.get()},
-        {"About: homepage", [&] { return form3->Label4; }, nullptr, QLatin1String(Homepage_URL), form3.get()},
+        {"About: mail", [&] { return form3->Label3; }, nullptr, QStringLiteral("mailto:%1").arg(QLatin1String(Mail_Address)), form3},
+        {"About: homepage", [&] { return form3->Label4; }, nullptr, QLatin1String(Homepage_URL), form3},
     };
     for (const Link &link : links) {
         SCOPED_TRACE(link.Name);

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <functional>
+#include <map>
 #include <memory>
 #include <random>
 #include <vector>
@@ -88,9 +89,6 @@ protected:
     {
         ASSERT_TRUE(dir.isValid());
         SetErrorBoxHandler([this](const QString &text) { errors.push_back(text); });
-        AllDeal_Code.clear();
-        MSN_Code.clear();
-        whatUseek_Code.clear();
         form = std::make_unique<TForm1>();
     }
 
@@ -108,13 +106,13 @@ protected:
         WindowState s;
         for (int n = 1; n <= 32; ++n) {
             s.ticked[n] = form->EngineBox(n)->isChecked();
-            s.selected[n] = Engines[n].Selected;
+            s.selected[n] = form->Engines[n].Selected;
         }
         for (const char *name : TextControls)
             s.texts.push_back(TextOf(Control(name)));
-        s.msnCode = MSN_Code;
-        s.allDealCode = AllDeal_Code;
-        s.whatUseekCode = whatUseek_Code;
+        s.msnCode = form->MSN_Code;
+        s.allDealCode = form->AllDeal_Code;
+        s.whatUseekCode = form->whatUseek_Code;
         s.allDealText = form->AllDeal_Cat->Text();
         s.msnText = form->MSN_Cat->Text();
         s.whatUseekText = form->whatUseek_Cat->Text();
@@ -129,20 +127,49 @@ protected:
     {
         for (int n = 1; n <= 32; ++n) {
             form->EngineBox(n)->setChecked(true);
-            Engines[n].Selected = true;
+            form->Engines[n].Selected = true;
         }
         for (const char *name : TextControls)
             SetTextOf(Control(name), QStringLiteral("old ") + QLatin1String(name));
         form->AllDeal_Cat->SetItemIndex(3);
         form->MSN_Cat->SetItemIndex(3);
         form->whatUseek_Cat->SetItemIndex(3);
-        AllDeal_Code = MSN_Code = whatUseek_Code = QStringLiteral("old");
+        form->AllDeal_Code = form->MSN_Code = form->whatUseek_Code = QStringLiteral("old");
     }
 
     QTemporaryDir dir;
     std::unique_ptr<TForm1> form;
     std::vector<QString> errors;
 };
+
+// Each text of a project reaches the control of its name, or the window's
+// variable of its name for a category code, in both directions.
+TEST_F(ProjectFiles, EveryTextIsBoundToThePlaceOfItsName)
+{
+    const std::map<std::string, QString TForm1::*> codes = {
+        {"AllDeal_Code", &TForm1::AllDeal_Code},
+        {"MSN_Code", &TForm1::MSN_Code},
+        {"whatUseek_Code", &TForm1::whatUseek_Code},
+    };
+    for (const ProjectTextRow &row : ProjectTexts) {
+        SCOPED_TRACE(row.Name);
+        const QString put = QStringLiteral("put ") + QLatin1String(row.Name);
+        const QString set = QStringLiteral("set ") + QLatin1String(row.Name);
+        form->PutText(row.Id, put);
+        EXPECT_EQ(S(form->TextOf(row.Id)), S(put));
+        if (const auto code = codes.find(row.Name); code != codes.end()) {
+            EXPECT_EQ(form->ControlOf(row.Id), nullptr);
+            EXPECT_EQ(S(form.get()->*code->second), S(put));
+            form.get()->*code->second = set;
+        } else {
+            ASSERT_NE(Control(row.Name), nullptr);
+            EXPECT_EQ(form->ControlOf(row.Id), Control(row.Name));
+            EXPECT_EQ(S(TextOf(Control(row.Name))), S(put));
+            SetTextOf(Control(row.Name), set);
+        }
+        EXPECT_EQ(S(form->TextOf(row.Id)), S(set));
+    }
+}
 
 TEST_F(ProjectFiles, FreshProjectGivesTheBareFile)
 {
@@ -172,7 +199,7 @@ TEST_F(ProjectFiles, FreshProjectGivesTheBareFile)
     EXPECT_TRUE(State() == before);
     EXPECT_FALSE(form->Save1->isEnabled());
     EXPECT_EQ(form->windowTitle(), title);
-    EXPECT_TRUE(Project_File.isEmpty());
+    EXPECT_TRUE(form->Project_File.isEmpty());
 }
 
 TEST_F(ProjectFiles, SavingOverAFileChangesOnlyItsValues)
@@ -200,7 +227,7 @@ TEST_F(ProjectFiles, SavingOverAFileChangesOnlyItsValues)
     form->Title->setText(QStringLiteral("Caf\u00e9 = [best] ; open "));
     form->EngineBox(3)->setChecked(true);
     form->Excite_Lang->SetItemIndex(3);  // "French "
-    whatUseek_Code = QStringLiteral("363");
+    form->whatUseek_Code = QStringLiteral("363");
     form->WriteData(form.get(), Path());
 
     QByteArray expected =
@@ -255,13 +282,14 @@ TEST_F(ProjectFiles, ReaderCases)
     auto tick = [](const char *value, bool ticked, uint16_t stored) {
         return ReaderCase{value, QByteArray("[CheckBox]\r\nCheckBox32=") + value + "\r\n", [=](TForm1 &f) {
                               EXPECT_EQ(f.EngineBox(32)->isChecked(), ticked);
-                              EXPECT_EQ(Engines[32].Selected, ticked);
-                              EXPECT_EQ(CheckBox_Value[32], stored);
+                              EXPECT_EQ(f.Engines[32].Selected, ticked);
+                              EXPECT_EQ(f.CheckBox_Value[32], stored);
                           }};
     };
-    auto code = [](const char *section, const char *value, TComboBox *TForm1::*box, int item, QString *variable) {
+    auto code = [](const char *section, const char *value, TComboBox *TForm1::*box, int item,
+                   QString TForm1::*variable) {
         return ReaderCase{value, QByteArray("[") + section + "]\r\nCategory=" + value + "\r\n", [=](TForm1 &f) {
-                              EXPECT_EQ(*variable, QLatin1String(value));
+                              EXPECT_EQ(f.*variable, QLatin1String(value));
                               EXPECT_EQ((f.*box)->ItemIndex(), item);
                               EXPECT_EQ((f.*box)->Text(), item < 0 ? QString() : (f.*box)->itemText(item));
                           }};
@@ -290,11 +318,11 @@ TEST_F(ProjectFiles, ReaderCases)
          [](TForm1 &f) {
              for (int n = 1; n <= 32; ++n) {
                  EXPECT_FALSE(f.EngineBox(n)->isChecked());
-                 EXPECT_FALSE(Engines[n].Selected);
+                 EXPECT_FALSE(f.Engines[n].Selected);
              }
              for (const char *name : TextControls)
                  EXPECT_EQ(TextOf(f.findChild<QWidget *>(QLatin1String(name))), QString()) << name;
-             EXPECT_TRUE(AllDeal_Code.isEmpty() && MSN_Code.isEmpty() && whatUseek_Code.isEmpty());
+             EXPECT_TRUE(f.AllDeal_Code.isEmpty() && f.MSN_Code.isEmpty() && f.whatUseek_Code.isEmpty());
              EXPECT_TRUE(f.AllDeal_Cat->Text().isEmpty() && f.MSN_Cat->Text().isEmpty()
                          && f.whatUseek_Cat->Text().isEmpty());
          }},
@@ -307,7 +335,7 @@ TEST_F(ProjectFiles, ReaderCases)
              EXPECT_EQ(f.Description->Text(), "a\r\nb");
              EXPECT_EQ(f.Excite_Lang->Text(), "French ");
              EXPECT_EQ(f.Excite_Cat->Text(), "Games");
-             EXPECT_EQ(whatUseek_Code, "840");
+             EXPECT_EQ(f.whatUseek_Code, "840");
              EXPECT_EQ(f.whatUseek_Cat->Text(), "Family");
              EXPECT_EQ(f.Company->text(), "");
          }},
@@ -316,14 +344,14 @@ TEST_F(ProjectFiles, ReaderCases)
          [](TForm1 &f) { EXPECT_EQ(f.Description->Text(), QString(2046, 'd')); }},
         {"a choice that is no item", "[Jayde]\r\nCategory=Knitting \r\n",
          [](TForm1 &f) { EXPECT_EQ(f.Jayde_Cat->Text(), "Knitting "); }},
-        code("AllDeal", "12", &TForm1::AllDeal_Cat, 7, &AllDeal_Code),
-        code("AllDeal", "5", &TForm1::AllDeal_Cat, -1, &AllDeal_Code),
-        code("AllDeal", "03", &TForm1::AllDeal_Cat, -1, &AllDeal_Code),
-        code("AllDeal", "15", &TForm1::AllDeal_Cat, 8, &AllDeal_Code),
-        code("MSN", "1129424", &TForm1::MSN_Cat, 68, &MSN_Code),
-        code("MSN", "12", &TForm1::MSN_Cat, -1, &MSN_Code),
-        code("whatUseek", "15", &TForm1::whatUseek_Cat, 0, &whatUseek_Code),
-        code("whatUseek", " 15", &TForm1::whatUseek_Cat, -1, &whatUseek_Code),
+        code("AllDeal", "12", &TForm1::AllDeal_Cat, 7, &TForm1::AllDeal_Code),
+        code("AllDeal", "5", &TForm1::AllDeal_Cat, -1, &TForm1::AllDeal_Code),
+        code("AllDeal", "03", &TForm1::AllDeal_Cat, -1, &TForm1::AllDeal_Code),
+        code("AllDeal", "15", &TForm1::AllDeal_Cat, 8, &TForm1::AllDeal_Code),
+        code("MSN", "1129424", &TForm1::MSN_Cat, 68, &TForm1::MSN_Code),
+        code("MSN", "12", &TForm1::MSN_Cat, -1, &TForm1::MSN_Code),
+        code("whatUseek", "15", &TForm1::whatUseek_Cat, 0, &TForm1::whatUseek_Code),
+        code("whatUseek", " 15", &TForm1::whatUseek_Cat, -1, &TForm1::whatUseek_Code),
     };
     for (const ReaderCase &c : cases) {
         SCOPED_TRACE(c.what);
@@ -380,11 +408,11 @@ TEST_F(ProjectFiles, RandomProfilesRoundTrip)
     RandomTexts random(1999);
     std::mt19937 &rng = random.Engine();
     const CodeTable *tables[] = {&MSN_Code_Table, &AllDeal_Code_Table, &whatUseek_Code_Table};
-    QString *codes[] = {&MSN_Code, &AllDeal_Code, &whatUseek_Code};
+    QString TForm1::*codes[] = {&TForm1::MSN_Code, &TForm1::AllDeal_Code, &TForm1::whatUseek_Code};
     for (int round = 0; round < 40; ++round) {
         for (int n = 1; n <= 32; ++n) {
             form->EngineBox(n)->setChecked(random.Coin());
-            Engines[n].Selected = form->EngineBox(n)->isChecked();
+            form->Engines[n].Selected = form->EngineBox(n)->isChecked();
         }
         for (const char *name : TextControls) {
             auto *box = qobject_cast<TComboBox *>(Control(name));
@@ -395,11 +423,11 @@ TEST_F(ProjectFiles, RandomProfilesRoundTrip)
         }
         for (int i = 0; i < 3; ++i) {
             const int row = std::uniform_int_distribution<int>(0, tables[i]->count - 1)(rng);
-            *codes[i] = random.Coin() ? *tables[i]->CodeOfItem(row) : random.Next(4);
+            form.get()->*codes[i] = random.Coin() ? *tables[i]->CodeOfItem(row) : random.Next(4);
         }
-        form->AllDeal_Cat->SetItemIndex(AllDeal_Code_Table.ItemOfCode(AllDeal_Code));
-        form->MSN_Cat->SetItemIndex(MSN_Code_Table.ItemOfCode(MSN_Code));
-        form->whatUseek_Cat->SetItemIndex(whatUseek_Code_Table.ItemOfCode(whatUseek_Code));
+        form->AllDeal_Cat->SetItemIndex(AllDeal_Code_Table.ItemOfCode(form->AllDeal_Code));
+        form->MSN_Cat->SetItemIndex(MSN_Code_Table.ItemOfCode(form->MSN_Code));
+        form->whatUseek_Cat->SetItemIndex(whatUseek_Code_Table.ItemOfCode(form->whatUseek_Code));
 
         const WindowState saved = State();
         if (random.Coin())
@@ -424,8 +452,8 @@ TEST_F(ProjectFiles, FailedSaveChangesNothing)
 
     form->Company->setText(QStringLiteral("Acme"));
     form->EngineBox(5)->setChecked(true);
-    Engines[5].Selected = true;
-    Project_File = readOnly;
+    form->Engines[5].Selected = true;
+    form->Project_File = readOnly;
     form->Save1->setEnabled(true);
     const WindowState window = State();
     const QString title = form->windowTitle();
@@ -438,13 +466,12 @@ TEST_F(ProjectFiles, FailedSaveChangesNothing)
         EXPECT_TRUE(State() == window);
         EXPECT_TRUE(form->Save1->isEnabled());
         EXPECT_EQ(form->windowTitle(), title);
-        EXPECT_EQ(Project_File, readOnly);
+        EXPECT_EQ(form->Project_File, readOnly);
     }
     errors.clear();
     EXPECT_EQ(ReadAll(readOnly), before);
     EXPECT_TRUE(QFileInfo(folder).isDir());
     EXPECT_FALSE(QFile::exists(noFolder));
-    Project_File.clear();
 }
 
 // File > Save on a disk that takes no more bytes, or only some: the error box
@@ -453,9 +480,9 @@ TEST_F(ProjectFiles, FailedSaveChangesNothing)
 TEST_F(ProjectFiles, FileSaveThatTheSystemRefusesChangesNothing)
 {
     form->Description->SetText(QString(QStringLiteral("A long description.\r\n")).repeated(400));
-    Project_File = Path();
-    form->WriteData(form.get(), Project_File);
-    const QByteArray before = ReadAll(Project_File);
+    form->Project_File = Path();
+    form->WriteData(form.get(), form->Project_File);
+    const QByteArray before = ReadAll(form->Project_File);
     ASSERT_GT(before.size(), 8000);
 
     form->setWindowTitle(QStringLiteral("Tarnwick 2000 - project.twk"));
@@ -471,8 +498,8 @@ TEST_F(ProjectFiles, FileSaveThatTheSystemRefusesChangesNothing)
             FileSizeLimit full(limit);
             form->Save1->trigger();
         }
-        EXPECT_EQ(errors, std::vector<QString>{"Unable to write to " + Project_File + "."});
-        EXPECT_EQ(ReadAll(Project_File), before);
+        EXPECT_EQ(errors, std::vector<QString>{"Unable to write to " + form->Project_File + "."});
+        EXPECT_EQ(ReadAll(form->Project_File), before);
         EXPECT_TRUE(State() == window);
         EXPECT_EQ(S(form->windowTitle()), "Tarnwick 2000 - project.twk");
         EXPECT_TRUE(form->Save1->isEnabled());
@@ -484,10 +511,9 @@ TEST_F(ProjectFiles, FileSaveThatTheSystemRefusesChangesNothing)
     errors.clear();
     form->Save1->trigger();
     EXPECT_TRUE(errors.empty());
-    EXPECT_NE(ReadAll(Project_File), before);
+    EXPECT_NE(ReadAll(form->Project_File), before);
     EXPECT_FALSE(form->Save1->isEnabled());
     EXPECT_TRUE(form->Excite_Lang->isHidden());
-    Project_File.clear();
 }
 
 }  // namespace

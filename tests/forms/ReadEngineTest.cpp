@@ -24,20 +24,11 @@ protected:
             b->SetText(b->objectName());
         form->KeyWords->SetText("KeyWords\r\nline2");
         form->Description->SetText("Description");
-        Full_Name = "Full_Name";
-        AllDeal_Code = "AllDeal_Code";
-        MSN_Code = "MSN_Code";
-        whatUseek_Code = "whatUseek_Code";
+        form->Full_Name = "Full_Name";
+        form->AllDeal_Code = "AllDeal_Code";
+        form->MSN_Code = "MSN_Code";
+        form->whatUseek_Code = "whatUseek_Code";
     }
-    void TearDown() override
-    {
-        form.reset();
-        Full_Name.clear();
-        AllDeal_Code.clear();
-        MSN_Code.clear();
-        whatUseek_Code.clear();
-    }
-
     std::unique_ptr<TForm1> form;
 };
 
@@ -47,22 +38,22 @@ TEST_F(ReadEngineTest, TakesEveryValueFromItsOwnControl)
     form->ReadEngine(nullptr);
 
     const QString base = "http://" + EngineHosts()[25] + "/cgi-bin/e-board/addurl1.cgi";
-    EXPECT_EQ(Engines[25].SubmitURL,
+    EXPECT_EQ(form->Engines[25].SubmitURL,
               base + "?Website_Title1=Title&Website_url=URL&Website_Email=Email&Website_description=Description"
                      "&key_1=KeyWords%0D%0Aline2&Classification=Yellow_Cat&BI_Name=Full_Name"
                      "&BI_CompanyName=Company&BI_Phone=Phone&BI_Fax=Fax&BI_Address=Street&BI_City=City"
                      "&BI_State=State&BI_Zip=Zip&BI_Country=Country&BI_CountryCode=Country_ID&action=Submit");
-    EXPECT_TRUE(Engines[3].SubmitURL.contains("&language=Excite_Lang&country=Country_ID&channel=Excite_Cat&"));
-    EXPECT_TRUE(Engines[6].SubmitURL.contains("&language=Magellan_Lang&country=Country_ID&channel=Magellan_Cat&"));
-    EXPECT_TRUE(Engines[18].SubmitURL.contains("&language=WebCraw_Lang&country=Country_ID&channel=WebCraw_Cat&"));
-    EXPECT_TRUE(Engines[8].SubmitURL.contains("&cat=Jayde_Cat&"));
-    EXPECT_TRUE(Engines[20].SubmitURL.contains("?fname=First_Name&lname=Last_Name&"));
-    EXPECT_TRUE(Engines[26].SubmitURL.contains("&Category=Shopping_Cat&"));
-    EXPECT_TRUE(Engines[28].SubmitURL.contains("&Category=TotalSeek_Cat&"));
-    EXPECT_TRUE(Engines[21].SubmitURL.contains("&CatID=AllDeal_Code&"));
-    EXPECT_TRUE(Engines[29].SubmitURL.contains("&category=MSN_Code&"));
-    EXPECT_TRUE(Engines[30].SubmitURL.contains("&chk5=whatUseek_Code&"));
-    EXPECT_EQ(Engines[22].Name, DisplayName(22));
+    EXPECT_TRUE(form->Engines[3].SubmitURL.contains("&language=Excite_Lang&country=Country_ID&channel=Excite_Cat&"));
+    EXPECT_TRUE(form->Engines[6].SubmitURL.contains("&language=Magellan_Lang&country=Country_ID&channel=Magellan_Cat&"));
+    EXPECT_TRUE(form->Engines[18].SubmitURL.contains("&language=WebCraw_Lang&country=Country_ID&channel=WebCraw_Cat&"));
+    EXPECT_TRUE(form->Engines[8].SubmitURL.contains("&cat=Jayde_Cat&"));
+    EXPECT_TRUE(form->Engines[20].SubmitURL.contains("?fname=First_Name&lname=Last_Name&"));
+    EXPECT_TRUE(form->Engines[26].SubmitURL.contains("&Category=Shopping_Cat&"));
+    EXPECT_TRUE(form->Engines[28].SubmitURL.contains("&Category=TotalSeek_Cat&"));
+    EXPECT_TRUE(form->Engines[21].SubmitURL.contains("&CatID=AllDeal_Code&"));
+    EXPECT_TRUE(form->Engines[29].SubmitURL.contains("&category=MSN_Code&"));
+    EXPECT_TRUE(form->Engines[30].SubmitURL.contains("&chk5=whatUseek_Code&"));
+    EXPECT_EQ(form->Engines[22].Name, DisplayName(22));
 }
 
 // What the box's list holds is what the code table describes, row for row.
@@ -89,26 +80,24 @@ TEST_F(ReadEngineTest, TypedOverWhatUseekBoxSendsKeyZeroAndKeepsTheCode)
 {
     form->whatUseek_Cat->SetItemIndex(17);
     form->ReadEngine(nullptr);
-    EXPECT_TRUE(Engines[30].SubmitURL.contains("&chk18=whatUseek_Code&"));
+    EXPECT_TRUE(form->Engines[30].SubmitURL.contains("&chk18=whatUseek_Code&"));
 
     // The user types over the box: no item is chosen any more.
     QTest::keyClicks(form->whatUseek_Cat->lineEdit(), "x");
     ASSERT_EQ(form->whatUseek_Cat->ItemIndex(), -1);
     form->ReadEngine(nullptr);
-    EXPECT_TRUE(Engines[30].SubmitURL.contains("&chk0=whatUseek_Code&"));
+    EXPECT_TRUE(form->Engines[30].SubmitURL.contains("&chk0=whatUseek_Code&"));
 }
 
 TEST_F(ReadEngineTest, LeavesSelectedAndTheTickBoxesAlone)
 {
     for (int n = 1; n <= EngineCount; ++n)
-        Engines[n].Selected = (n % 2 == 1);
+        form->Engines[n].Selected = (n % 2 == 1);
     form->CheckBox7->setChecked(true);
     form->ReadEngine(nullptr);
     for (int n = 1; n <= EngineCount; ++n)
-        EXPECT_EQ(Engines[n].Selected, n % 2 == 1) << n;
+        EXPECT_EQ(form->Engines[n].Selected, n % 2 == 1) << n;
     EXPECT_TRUE(form->CheckBox7->isChecked());
-    for (int n = 1; n <= EngineCount; ++n)
-        Engines[n].Selected = false;
 }
 
 }  // namespace

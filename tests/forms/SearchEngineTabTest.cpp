@@ -59,7 +59,7 @@ protected:
     {
         std::vector<bool> flags;
         for (int n = 1; n <= EngineCount; ++n)
-            flags.push_back(Engines[n].Selected);
+            flags.push_back(form->Engines[n].Selected);
         return flags;
     }
 
@@ -353,7 +353,7 @@ TEST_F(SearchEngineTab, ClickTicksExciteAndShowsItsChoicesSecondClickUnticks)
     ASSERT_FALSE(form->Save1->isEnabled());
     Click(3);
     EXPECT_TRUE(Box(3)->isChecked());
-    EXPECT_TRUE(Engines[3].Selected);
+    EXPECT_TRUE(form->Engines[3].Selected);
     EXPECT_TRUE(form->Save1->isEnabled());
     EXPECT_EQ(Shown(), (std::vector<std::string>{"Label19", "Label20", "Excite_Lang", "Excite_Cat"}));
     EXPECT_EQ(form->Label19->text(), QStringLiteral("Language"));
@@ -362,7 +362,7 @@ TEST_F(SearchEngineTab, ClickTicksExciteAndShowsItsChoicesSecondClickUnticks)
     form->Save1->setEnabled(false);
     Click(3);
     EXPECT_FALSE(Box(3)->isChecked());
-    EXPECT_FALSE(Engines[3].Selected);
+    EXPECT_FALSE(form->Engines[3].Selected);
     EXPECT_TRUE(form->Save1->isEnabled());
     EXPECT_TRUE(Shown().empty());
 }
@@ -375,7 +375,7 @@ TEST_F(SearchEngineTab, ClickOnTheBlankRightOfTheCaptionTicksTheBoxToo)
     const QPoint blank(box->width() - 3, box->height() / 2);
     QTest::mouseClick(box, Qt::LeftButton, {}, blank);
     EXPECT_TRUE(box->isChecked());
-    EXPECT_TRUE(Engines[3].Selected);
+    EXPECT_TRUE(form->Engines[3].Selected);
     EXPECT_TRUE(form->Excite_Lang->isVisible());
 }
 
@@ -400,7 +400,7 @@ TEST_F(SearchEngineTab, PressReleasedAwayTogglesNothingButStillActs)
     QTest::mousePress(Box(3), Qt::LeftButton, {}, OnTick);
     QTest::mouseRelease(Box(3), Qt::LeftButton, {}, QPoint(Box(3)->width() + 40, 8));
     EXPECT_FALSE(Box(3)->isChecked());
-    EXPECT_FALSE(Engines[3].Selected);
+    EXPECT_FALSE(form->Engines[3].Selected);
     EXPECT_TRUE(form->Save1->isEnabled());
     EXPECT_EQ(Shown().size(), 4u);
 
@@ -409,7 +409,7 @@ TEST_F(SearchEngineTab, PressReleasedAwayTogglesNothingButStillActs)
     QTest::mousePress(Box(8), Qt::LeftButton, {}, OnTick);
     QTest::mouseRelease(Box(8), Qt::LeftButton, {}, QPoint(8, -30));
     EXPECT_TRUE(Box(8)->isChecked());
-    EXPECT_TRUE(Engines[8].Selected);
+    EXPECT_TRUE(form->Engines[8].Selected);
     EXPECT_TRUE(Shown().empty());
 }
 
@@ -426,7 +426,7 @@ TEST_F(SearchEngineTab, DoubleClickEndsWhereItBegan)
         QTest::mouseDClick(Box(3), Qt::LeftButton, {}, OnTick);
         QTest::mouseRelease(Box(3), Qt::LeftButton, {}, OnTick);
         EXPECT_EQ(Box(3)->isChecked(), ticked);
-        EXPECT_EQ(Engines[3].Selected, ticked);
+        EXPECT_EQ(form->Engines[3].Selected, ticked);
         EXPECT_TRUE(form->Save1->isEnabled());
         // The second press found the box as the first release left it.
         EXPECT_EQ(Shown().size(), ticked ? 4u : 0u);
@@ -442,21 +442,21 @@ TEST_F(SearchEngineTab, SpaceBarTogglesBoxAndFlagLikeALeftPress)
 
     QTest::keyClick(Box(29), Qt::Key_Space);
     EXPECT_TRUE(Box(29)->isChecked());
-    EXPECT_TRUE(Engines[29].Selected);
+    EXPECT_TRUE(form->Engines[29].Selected);
     EXPECT_TRUE(form->Save1->isEnabled());
     EXPECT_EQ(Shown(), (std::vector<std::string>{"Label20", "MSN_Cat"}));
 
     form->Save1->setEnabled(false);
     QTest::keyClick(Box(29), Qt::Key_Space);
     EXPECT_FALSE(Box(29)->isChecked());
-    EXPECT_FALSE(Engines[29].Selected);
+    EXPECT_FALSE(form->Engines[29].Selected);
     EXPECT_TRUE(form->Save1->isEnabled());
     EXPECT_TRUE(Shown().empty());
 
     // Other keys leave box, flag and panel alone.
     form->Save1->setEnabled(false);
     QTest::keyClick(Box(29), Qt::Key_A);
-    EXPECT_FALSE(Engines[29].Selected);
+    EXPECT_FALSE(form->Engines[29].Selected);
     EXPECT_FALSE(form->Save1->isEnabled());
 }
 
@@ -465,7 +465,7 @@ TEST_F(SearchEngineTab, ClickOnAnEngineWithoutChoicesHidesTheHint)
     QTest::mouseClick(form->Button2, Qt::LeftButton);
     ASSERT_TRUE(form->Label46->isVisible());
     Click(1);  // unticks Altavista, which Select All ticked
-    EXPECT_FALSE(Engines[1].Selected);
+    EXPECT_FALSE(form->Engines[1].Selected);
     EXPECT_TRUE(Shown().empty());
 }
 
@@ -530,7 +530,7 @@ TEST_F(SearchEngineTab, SelectAllTicksAnEngineWithChoicesOnlyWhenItsBoxesShowTex
         for (int n = 1; n <= EngineCount; ++n) {
             const bool expected = n == c.engine ? c.ticks : RowOf(n) == nullptr;
             EXPECT_EQ(Box(n)->isChecked(), expected) << "engine " << n;
-            EXPECT_EQ(Engines[n].Selected, expected) << "engine " << n;
+            EXPECT_EQ(form->Engines[n].Selected, expected) << "engine " << n;
         }
         EXPECT_EQ(category->Text(), categoryBefore);
         if (language) {
@@ -544,12 +544,12 @@ TEST_F(SearchEngineTab, SelectAllTicksAnEngineWithChoicesOnlyWhenItsBoxesShowTex
 TEST_F(SearchEngineTab, SelectAllNeverUnticks)
 {
     Click(3);  // ticked with empty choices
-    AllDeal_Code = QStringLiteral("12");  // a code alone, with an empty box, is no text
+    form->AllDeal_Code = QStringLiteral("12");  // a code alone, with an empty box, is no text
     QTest::mouseClick(form->Button2, Qt::LeftButton);
     EXPECT_TRUE(Box(3)->isChecked());
-    EXPECT_TRUE(Engines[3].Selected);
+    EXPECT_TRUE(form->Engines[3].Selected);
     EXPECT_FALSE(Box(21)->isChecked());
-    EXPECT_FALSE(Engines[21].Selected);
+    EXPECT_FALSE(form->Engines[21].Selected);
 }
 
 TEST_F(SearchEngineTab, BothButtonsMarkTheProjectChangedEvenWhenNothingChanges)
@@ -576,7 +576,7 @@ TEST_F(SearchEngineTab, UnselectAllUnticksEverythingAndHidesHintAndPanel)
     form->Excite_Lang->SetText(QStringLiteral("English"));
     form->Excite_Cat->SetText(QStringLiteral("Games"));
     QTest::mouseClick(form->Button2, Qt::LeftButton);
-    ASSERT_TRUE(Engines[3].Selected);
+    ASSERT_TRUE(form->Engines[3].Selected);
     ASSERT_TRUE(form->Label46->isVisible());
 
     QTest::mouseClick(form->Button1, Qt::LeftButton);
@@ -597,16 +597,16 @@ struct CodeCase
     int engine;
     const char *box;
     int item;
-    QString *code;
+    QString TForm1::*code;
     const char *expected;
 };
 
 TEST_F(SearchEngineTab, ChoosingAnItemSetsItsEnginesCode)
 {
     const CodeCase cases[] = {
-        {21, "AllDeal_Cat", 0, &AllDeal_Code, "3"},      {21, "AllDeal_Cat", 11, &AllDeal_Code, "38"},
-        {29, "MSN_Cat", 14, &MSN_Code, "1266052"},       {29, "MSN_Cat", 68, &MSN_Code, "1129424"},
-        {30, "whatUseek_Cat", 17, &whatUseek_Code, "363"}, {30, "whatUseek_Cat", 0, &whatUseek_Code, "15"},
+        {21, "AllDeal_Cat", 0, &TForm1::AllDeal_Code, "3"},      {21, "AllDeal_Cat", 11, &TForm1::AllDeal_Code, "38"},
+        {29, "MSN_Cat", 14, &TForm1::MSN_Code, "1266052"},       {29, "MSN_Cat", 68, &TForm1::MSN_Code, "1129424"},
+        {30, "whatUseek_Cat", 17, &TForm1::whatUseek_Code, "363"}, {30, "whatUseek_Cat", 0, &TForm1::whatUseek_Code, "15"},
     };
     for (const CodeCase &c : cases) {
         SCOPED_TRACE(c.box + std::to_string(c.item));
@@ -616,41 +616,41 @@ TEST_F(SearchEngineTab, ChoosingAnItemSetsItsEnginesCode)
         form->Save1->setEnabled(false);
         auto *box = form->GroupBox1->findChild<TComboBox *>(c.box);
         Choose(box, c.item);
-        EXPECT_EQ(*c.code, QString::fromLatin1(c.expected));
+        EXPECT_EQ(form.get()->*c.code, QString::fromLatin1(c.expected));
         EXPECT_FALSE(form->Save1->isEnabled());  // a choice is no unsaved change
         EXPECT_TRUE(box->isVisible());
-        EXPECT_TRUE(Engines[c.engine].Selected);
+        EXPECT_TRUE(form->Engines[c.engine].Selected);
     }
-    EXPECT_EQ(AllDeal_Code, QStringLiteral("38"));
-    EXPECT_EQ(MSN_Code, QStringLiteral("1129424"));
+    EXPECT_EQ(form->AllDeal_Code, QStringLiteral("38"));
+    EXPECT_EQ(form->MSN_Code, QStringLiteral("1129424"));
 }
 
 TEST_F(SearchEngineTab, WhatUseeksChoiceReachesItsAddress)
 {
     Click(30);
     Choose(form->whatUseek_Cat, 17);
-    ASSERT_EQ(whatUseek_Code, QStringLiteral("363"));
+    ASSERT_EQ(form->whatUseek_Code, QStringLiteral("363"));
     form->ReadEngine(form.get());
-    EXPECT_TRUE(Engines[30].SubmitURL.contains(QStringLiteral("&chk18=363"))) << Engines[30].SubmitURL.toStdString();
+    EXPECT_TRUE(form->Engines[30].SubmitURL.contains(QStringLiteral("&chk18=363"))) << form->Engines[30].SubmitURL.toStdString();
 }
 
 TEST_F(SearchEngineTab, TypingOverAChosenItemKeepsTheCode)
 {
     Click(21);
     Choose(form->AllDeal_Cat, 9);  // "Shopping"
-    ASSERT_EQ(AllDeal_Code, QStringLiteral("16"));
+    ASSERT_EQ(form->AllDeal_Code, QStringLiteral("16"));
     form->Save1->setEnabled(false);
 
     QTest::keyClicks(form->AllDeal_Cat->lineEdit(), QStringLiteral(" and more"));
     EXPECT_EQ(form->AllDeal_Cat->ItemIndex(), -1);
     EXPECT_EQ(form->AllDeal_Cat->Text(), QStringLiteral("Shopping and more"));
-    EXPECT_EQ(AllDeal_Code, QStringLiteral("16"));
+    EXPECT_EQ(form->AllDeal_Code, QStringLiteral("16"));
     EXPECT_FALSE(form->Save1->isEnabled());
 
     // Typing before any choice leaves the code empty.
     Click(29);
     QTest::keyClicks(form->MSN_Cat->lineEdit(), QStringLiteral("Knitting"));
-    EXPECT_TRUE(MSN_Code.isEmpty());
+    EXPECT_TRUE(form->MSN_Code.isEmpty());
 }
 
 TEST_F(SearchEngineTab, EnterOnATypedItemTextChoosesNothing)
@@ -661,7 +661,7 @@ TEST_F(SearchEngineTab, EnterOnATypedItemTextChoosesNothing)
     QTest::keyClick(form->AllDeal_Cat->lineEdit(), Qt::Key_Return);
     EXPECT_EQ(form->AllDeal_Cat->ItemIndex(), -1);
     EXPECT_EQ(form->AllDeal_Cat->Text(), QStringLiteral("Regional"));
-    EXPECT_TRUE(AllDeal_Code.isEmpty());
+    EXPECT_TRUE(form->AllDeal_Code.isEmpty());
     EXPECT_EQ(form->AllDeal_Cat->count(), 12);
 }
 
@@ -675,18 +675,18 @@ TEST_F(SearchEngineTab, TypedTextIsNotCompletedFromTheList)
 
 TEST_F(SearchEngineTab, TheProgramsOwnSettingsLeaveTheCodesAlone)
 {
-    AllDeal_Code = QStringLiteral("99");
-    MSN_Code = QStringLiteral("12");
-    whatUseek_Code = QStringLiteral("7");
+    form->AllDeal_Code = QStringLiteral("99");
+    form->MSN_Code = QStringLiteral("12");
+    form->whatUseek_Code = QStringLiteral("7");
     form->AllDeal_Cat->SetItemIndex(0);
     form->MSN_Cat->SetItemIndex(14);
     form->whatUseek_Cat->SetText(QStringLiteral("Travel & Leisure"));
     form->New1Click();
     QTest::mouseClick(form->Button2, Qt::LeftButton);
     QTest::mouseClick(form->Button1, Qt::LeftButton);
-    EXPECT_EQ(AllDeal_Code, QStringLiteral("99"));
-    EXPECT_EQ(MSN_Code, QStringLiteral("12"));
-    EXPECT_EQ(whatUseek_Code, QStringLiteral("7"));
+    EXPECT_EQ(form->AllDeal_Code, QStringLiteral("99"));
+    EXPECT_EQ(form->MSN_Code, QStringLiteral("12"));
+    EXPECT_EQ(form->whatUseek_Code, QStringLiteral("7"));
 }
 
 }  // namespace

@@ -23,7 +23,7 @@ namespace {
 class HideWatcher : public QObject
 {
 public:
-    explicit HideWatcher(QWidget *window) { window->installEventFilter(this); }
+    HideWatcher(QWidget *window, const QWidget *main) : main_(main) { window->installEventFilter(this); }
     int Hides = 0;
     bool MainEnabledAtHide = false;
 
@@ -32,10 +32,13 @@ protected:
     {
         if (event->type() == QEvent::Hide) {
             ++Hides;
-            MainEnabledAtHide = Form1->isEnabled();
+            MainEnabledAtHide = main_->isEnabled();
         }
         return false;
     }
+
+private:
+    const QWidget *main_;
 };
 
 enum class Which { CountryId, About };
@@ -53,7 +56,7 @@ class Secondary : public AllWindows
 protected:
     QWidget *Window(Which which) const
     {
-        return which == Which::CountryId ? static_cast<QWidget *>(form2.get()) : form3.get();
+        return which == Which::CountryId ? static_cast<QWidget *>(form2) : form3;
     }
 
     // Opens the window as the user does: the button on "Contact Info", or Help > About.
@@ -90,7 +93,7 @@ TEST_P(SecondaryWindows, MainWindowIsDisabledWhileShownAndEnabledBeforeItHides)
     const Case c = GetParam();
     QWidget *window = Window(c.Window);
     QPointer<QWidget> alive(window);
-    HideWatcher watcher(window);
+    HideWatcher watcher(window, form1.get());
 
     for (int round = 1; round <= 2; ++round) {
         SCOPED_TRACE(round);
@@ -209,8 +212,8 @@ TEST_F(AllWindows, SecondaryWindowsHaveTheirFixedShapeAndTitleBar)
         QSize Client;
         bool Buttons;  // system menu, close box and minimise
     };
-    for (const Expect &e : {Expect{form2.get(), QStringLiteral("Country ID"), QSize(288, 276), true},
-                            Expect{form3.get(), QStringLiteral("About"), QSize(329, 200), false}}) {
+    for (const Expect &e : {Expect{form2, QStringLiteral("Country ID"), QSize(288, 276), true},
+                            Expect{form3, QStringLiteral("About"), QSize(329, 200), false}}) {
         SCOPED_TRACE(e.Caption.toStdString());
         EXPECT_EQ(e.Window->windowTitle(), e.Caption);
         EXPECT_EQ(e.Window->size(), e.Client);

@@ -42,7 +42,7 @@ protected:
         EXPECT_TRUE(form->Description->Text().isEmpty());
         for (int n = 1; n <= EngineCount; ++n) {
             EXPECT_FALSE(form->EngineBox(n)->isChecked()) << n;
-            EXPECT_FALSE(Engines[n].Selected) << n;
+            EXPECT_FALSE(form->Engines[n].Selected) << n;
         }
     }
 };
@@ -76,7 +76,7 @@ TEST_F(StartUp, WindowOpensInItsStartState)
     EXPECT_FALSE(form->Label19->isVisibleTo(form.get()));
     EXPECT_FALSE(form->Label20->isVisibleTo(form.get()));
     EXPECT_FALSE(form->Label46->isVisibleTo(form.get()));
-    EXPECT_TRUE(AllDeal_Code.isEmpty());
+    EXPECT_TRUE(form->AllDeal_Code.isEmpty());
 
     EXPECT_FALSE(form->Save1->isEnabled());
     EXPECT_TRUE(form->SaveAs1->isEnabled());
@@ -93,13 +93,13 @@ TEST_F(StartUp, WindowOpensInItsStartState)
     ASSERT_NE(form->Timer1, nullptr);
     EXPECT_TRUE(form->Timer1->isActive());
     EXPECT_EQ(form->Timer1->interval(), 1000);
-    EXPECT_FALSE(::Run.Running);
-    EXPECT_EQ(::Run.Queue_Pos, 1);
-    EXPECT_EQ(Project_File, QString());
-    EXPECT_EQ(Start_Dir, QDir::currentPath());
+    EXPECT_FALSE(form->Run.Running);
+    EXPECT_EQ(form->Run.Queue_Pos, 1);
+    EXPECT_EQ(form->Project_File, QString());
+    EXPECT_EQ(form->Start_Dir, QDir::currentPath());
     // The catalogue is built once at start-up, every flag clear.
-    EXPECT_EQ(Engines[1].Name, QStringLiteral("Altavista"));
-    EXPECT_TRUE(Engines[32].SubmitURL.startsWith(QStringLiteral("http://")));
+    EXPECT_EQ(form->Engines[1].Name, QStringLiteral("Altavista"));
+    EXPECT_TRUE(form->Engines[32].SubmitURL.startsWith(QStringLiteral("http://")));
 }
 
 TEST_F(StartUp, CountryBoxesStartWithNoItemChosen)
@@ -156,7 +156,7 @@ TEST_F(StartUp, NewEmptiesTheProfileUnticksEveryEngineHidesThePanelAndClearsTheM
         ASSERT_EQ(form->Country->Text(), QStringLiteral("Chad"));
         ASSERT_EQ(form->KeyWords->Text(), QStringLiteral("pots"));
         ASSERT_EQ(form->Description->Text(), QStringLiteral("Pots\r\nand pans"));
-        Project_File = QStringLiteral("/tmp/old.twk");
+        form->Project_File = QStringLiteral("/tmp/old.twk");
         form->setWindowTitle(QStringLiteral("Tarnwick 2000 - old.twk"));
         ASSERT_TRUE(form->Save1->isEnabled());
 
@@ -167,7 +167,7 @@ TEST_F(StartUp, NewEmptiesTheProfileUnticksEveryEngineHidesThePanelAndClearsTheM
         for (QWidget *w : form->GroupBox1->findChildren<QWidget *>())
             EXPECT_FALSE(w->isVisibleTo(form.get())) << w->objectName().toStdString();
         EXPECT_FALSE(form->Save1->isEnabled());
-        EXPECT_TRUE(Project_File.isEmpty());
+        EXPECT_TRUE(form->Project_File.isEmpty());
         EXPECT_EQ(form->windowTitle(), QStringLiteral("Tarnwick 2000"));
     }
 }
@@ -177,16 +177,16 @@ TEST_F(StartUp, NewKeepsChoicesCodesPageAndStartDir)
     form->PageControl1->setCurrentWidget(form->TabSheet3);
     form->Excite_Lang->SetItemIndex(3);  // "French "
     form->AllDeal_Cat->SetItemIndex(7);
-    AllDeal_Code = QStringLiteral("12");
-    const QString startDir = Start_Dir;
+    form->AllDeal_Code = QStringLiteral("12");
+    const QString startDir = form->Start_Dir;
 
     form->New1->trigger();
 
     EXPECT_EQ(form->Excite_Lang->Text(), QStringLiteral("French "));
     EXPECT_EQ(form->AllDeal_Cat->ItemIndex(), 7);
-    EXPECT_EQ(AllDeal_Code, QStringLiteral("12"));
+    EXPECT_EQ(form->AllDeal_Code, QStringLiteral("12"));
     EXPECT_EQ(form->PageControl1->currentWidget(), form->TabSheet3);
-    EXPECT_EQ(Start_Dir, startDir);
+    EXPECT_EQ(form->Start_Dir, startDir);
 
     // Ticking Excite afterwards shows the choice made before.
     QTest::mouseClick(form->CheckBox3, Qt::LeftButton, {}, QPoint(7, 8));
@@ -201,8 +201,8 @@ TEST_F(StartUp, NewOnAnUntouchedProjectChangesNothingAndSubmitThenQueuesNothing)
     EXPECT_EQ(form->windowTitle(), QStringLiteral("Tarnwick 2000"));
 
     form->SpeedButton1->click();
-    EXPECT_EQ(::Run.Queue_Count, 0);
-    EXPECT_FALSE(::Run.Running);
+    EXPECT_EQ(form->Run.Queue_Count, 0);
+    EXPECT_FALSE(form->Run.Running);
     EXPECT_TRUE(form->SpeedButton1->isEnabled());
     EXPECT_FALSE(form->SpeedButton5->isEnabled());
     EXPECT_EQ(form->Label18->text(), QStringLiteral("none"));
@@ -215,31 +215,31 @@ TEST_F(StartUp, NewDuringARunLeavesTheRunGoing)
     LocalHttpServer server;
     ASSERT_TRUE(server.Listening());
     server.holdAll = true;
-    const HostOverride hosts(SameHostForAll(server.Host()));
+    form->Hosts = SameHostForAll(server.Host());
     form->PageControl1->setCurrentWidget(form->TabSheet3);
     for (QCheckBox *box : {form->CheckBox1, form->CheckBox4})
         QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(7, 8));
     form->PageControl1->setCurrentWidget(form->TabSheet4);
     QTest::mouseClick(form->SpeedButton1, Qt::LeftButton);
-    ASSERT_TRUE(::Run.Running);
+    ASSERT_TRUE(form->Run.Running);
     ASSERT_EQ(form->Label18->text(), QStringLiteral("Altavista"));
 
     form->New1->trigger();
 
     ExpectEmptyProfileAndNoTicks();
-    EXPECT_TRUE(::Run.Running);
+    EXPECT_TRUE(form->Run.Running);
     EXPECT_EQ(form->Label18->text(), QStringLiteral("Altavista"));
     EXPECT_FALSE(form->SpeedButton1->isEnabled());
     EXPECT_TRUE(form->SpeedButton5->isEnabled());
     EXPECT_TRUE(form->SpeedButton2->isEnabled());
-    EXPECT_EQ(::Run.Queue_Count, 2);
+    EXPECT_EQ(form->Run.Queue_Count, 2);
 
     // "Next" goes on to Google, queued at "Submit" and unticked since.
     QTest::mouseClick(form->SpeedButton2, Qt::LeftButton);
     EXPECT_EQ(form->Label18->text(), QStringLiteral("Google"));
-    EXPECT_TRUE(::Run.Running);
+    EXPECT_TRUE(form->Run.Running);
     QTest::mouseClick(form->SpeedButton5, Qt::LeftButton);
-    EXPECT_FALSE(::Run.Running);
+    EXPECT_FALSE(form->Run.Running);
 }
 
 TEST_F(StartUp, ExitClosesTheWindowWithoutAskingAndWritesNothing)

@@ -28,6 +28,7 @@ protected:
         ASSERT_TRUE(server.Listening());
         SetErrorBoxHandler([this](const QString &text) { errors << text; });
         form = std::make_unique<TForm1>();
+        form->Hosts = SameHostForAll(server.Host());
         form->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
     }
@@ -45,7 +46,7 @@ protected:
         QCheckBox *box = form->EngineBox(n);
         QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(7, box->height() / 2));
         ASSERT_TRUE(box->isChecked()) << n;
-        ASSERT_TRUE(Engines[n].Selected) << n;
+        ASSERT_TRUE(form->Engines[n].Selected) << n;
     }
     void Click(QPushButton *button)
     {
@@ -54,7 +55,7 @@ protected:
     }
     bool WaitIdle(int ms)
     {
-        return WaitUntil([this] { return !::Run.Running && form->Label18->text() == "none"; }, ms);
+        return WaitUntil([this] { return !form->Run.Running && form->Label18->text() == "none"; }, ms);
     }
     // The browser engine's views inside the browser's place.
     int Views() const
@@ -70,11 +71,10 @@ protected:
         EXPECT_TRUE(form->SpeedButton1->isEnabled());
         EXPECT_FALSE(form->SpeedButton5->isEnabled());
         EXPECT_FALSE(form->SpeedButton2->isEnabled());
-        EXPECT_FALSE(::Run.Running);
+        EXPECT_FALSE(form->Run.Running);
     }
 
     LocalHttpServer server;
-    HostOverride hosts{SameHostForAll(server.Host())};
     std::unique_ptr<TForm1> form;
     QStringList errors;
 };
@@ -126,7 +126,7 @@ TEST_F(SubmitNowPage, SubmitLoadsEveryTickedEngineInOrderAndReturnsToIdle)
     EXPECT_EQ(server.requestLines, expected);
     EXPECT_EQ(shownWhileLoading, QStringList({"Lycos", "Jayde Online", "Northern Light", "Worldshopping"}));
 
-    EXPECT_EQ(Full_Name, QStringLiteral("Zo\u00eb O'Neil"));
+    EXPECT_EQ(form->Full_Name, QStringLiteral("Zo\u00eb O'Neil"));
     EXPECT_EQ(form->Label37->text(), "00");
     EXPECT_EQ(form->Label36->text(), ": 00");
     // How many seconds the run took depends on the browser engine's speed.
@@ -238,7 +238,7 @@ TEST_F(MisbehavingPages, PageThatMovesOnForEverIsLeftAtTheTimeLimit)
 
     Click(form->SpeedButton1);
     // Stamped by the first tick, and moving on.
-    ASSERT_TRUE(WaitUntil([this] { return ::Run.Engine_Tick == now && server.requestLines.size() >= 4; }, 20000));
+    ASSERT_TRUE(WaitUntil([this] { return form->Run.Engine_Tick == now && server.requestLines.size() >= 4; }, 20000));
     EXPECT_EQ(form->Label18->text(), "Altavista");
     now += 59999;
     RunEventsFor(1500);
@@ -270,7 +270,7 @@ TEST_F(SubmitNowPage, NextAndStopButtons)
     EXPECT_TRUE(server.requestLines[1].startsWith("GET /addurl?q=&dq= "));
     RunEventsFor(1500);  // busy pages: the timer keeps the run where it is
     EXPECT_EQ(form->Label18->text(), "Google");
-    EXPECT_TRUE(::Run.Running);
+    EXPECT_TRUE(form->Run.Running);
 
     Click(form->SpeedButton5);
     ExpectIdle();
@@ -290,7 +290,7 @@ TEST_F(SubmitNowPage, MissingBrowserEngineGoesToTheErrorBox)
     ASSERT_EQ(errors.size(), 1);
     EXPECT_TRUE(errors[0].startsWith("Unable to load the browser engine ")) << errors[0].toStdString();
     EXPECT_EQ(Views(), 0);
-    EXPECT_FALSE(::Run.Running);
+    EXPECT_FALSE(form->Run.Running);
     EXPECT_TRUE(form->SpeedButton5->isEnabled());
 
     Click(form->SpeedButton5);

@@ -165,7 +165,7 @@ protected:
         } else {
             form1->About1->trigger();
         }
-        QWidget *window = countryId ? static_cast<QWidget *>(form2.get()) : form3.get();
+        QWidget *window = countryId ? static_cast<QWidget *>(form2) : form3;
         EXPECT_TRUE(QTest::qWaitFor([window] { return Frame(window->winId()).has_value(); }, 15000));
         return window;
     }
@@ -255,7 +255,7 @@ TEST_F(UnderWindowManager, EachWindowsFrameIsCentredOnTheDesktopWhenFirstShown)
         EXPECT_LE(qAbs(off->y()), 1.0) << "frame " << Frame(window->winId())->y() << " down";
         EXPECT_TRUE(settled);
         if (window != form1.get())
-            QTest::mouseClick(window == form2.get() ? form2->SpeedButton1 : form3->SpeedButton1, Qt::LeftButton);
+            QTest::mouseClick(window == form2 ? form2->SpeedButton1 : form3->SpeedButton1, Qt::LeftButton);
     }
 }
 
@@ -326,7 +326,7 @@ TEST_F(UnderWindowManager, TitleBarsAskForTheirOwnButtons)
             EXPECT_FALSE(w.menuMinimiseClose) << "no decorations asked for";
         }
         if (window != form1.get())
-            QTest::mouseClick(window == form2.get() ? form2->SpeedButton1 : form3->SpeedButton1, Qt::LeftButton);
+            QTest::mouseClick(window == form2 ? form2->SpeedButton1 : form3->SpeedButton1, Qt::LeftButton);
     }
 }
 
