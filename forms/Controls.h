@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHash>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QString>
@@ -74,13 +75,29 @@ protected:
     bool hitButton(const QPoint &pos) const override { return rect().contains(pos); }
 };
 
-// The child of root with that object name and class. A layout that lacks it
-// is a fault of the program, which stops at once.
-template <class T>
-T *ChildNamed(const QObject *root, const char *name)
+// The widgets below a root by object name, found in one walk of the tree, so
+// that binding many of them by name costs no search each.
+class NamedChildren
 {
-    T *child = root->findChild<T *>(QLatin1String(name));
-    if (!child)
-        qFatal("The layout has no %s named %s", T::staticMetaObject.className(), name);
-    return child;
-}
+public:
+    explicit NamedChildren(const QWidget *root)
+    {
+        for (QWidget *child : root->findChildren<QWidget *>())
+            if (!child->objectName().isEmpty())
+                byName_.insert(child->objectName(), child);
+    }
+
+    // The child with that name and class. A layout that lacks it is a fault
+    // of the program, which stops at once.
+    template <class T>
+    T *Get(const char *name) const
+    {
+        T *child = qobject_cast<T *>(byName_.value(QLatin1String(name)));
+        if (!child)
+            qFatal("The layout has no %s named %s", T::staticMetaObject.className(), name);
+        return child;
+    }
+
+private:
+    QHash<QString, QWidget *> byName_;
+};

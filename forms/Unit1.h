@@ -9,6 +9,7 @@
 #include "engines/Catalogue.h"
 #include "engines/RunState.h"
 #include "engines/SearchEngine.h"
+#include "forms/Controls.h"
 #include "forms/Unit2.h"
 #include "forms/Unit3.h"
 #include "platform/gui/FileDialogs.h"
@@ -73,9 +74,6 @@ public slots:
     void ReadEngine(QObject *Sender);
 
     // Category panel, ticking, Select All / Unselect All, category codes (Unit1_Panel.cpp)
-    // Binds each engine's choice boxes and the panel's, the tick boxes' and
-    // the tab bar's events; run once from the constructor, before FormCreate.
-    void SetUpPanel();
     void Hide_All(QObject *Sender);
     void Show_Choices(int N);
     void PageControl1Change(QObject *Sender);
@@ -148,8 +146,11 @@ public:
 
 private:
     // Run once by the constructor: binds each project text to its control
-    // or code variable (Unit1.cpp), and makes the run's parts (Unit1_Run.cpp).
-    void BindTexts();
+    // or code variable (Unit1.cpp); binds each engine's choice boxes and the
+    // panel's, the tick boxes' and the tab bar's events, before FormCreate
+    // (Unit1_Panel.cpp); makes the run's parts (Unit1_Run.cpp).
+    void BindTexts(const NamedChildren &named);
+    void SetUpPanel(const NamedChildren &named);
     void SetUpRun();
 
     struct TextPlace

@@ -97,7 +97,7 @@ void TakeCode(const TComboBox *box, const CodeTable &table, QString &code)
 
 }  // namespace
 
-void TForm1::SetUpPanel()
+void TForm1::SetUpPanel(const NamedChildren &named)
 {
     for (int n = 1; n <= EngineCount; ++n) {
         if (NameIsSetting(n))
@@ -105,8 +105,8 @@ void TForm1::SetUpPanel()
         if (const EngineChoices *choices = ChoicesOf(n)) {
             ChoiceBoxes &boxes = choices_[n];
             if (choices->Language)
-                boxes.language = ChildNamed<TComboBox>(GroupBox1, choices->Language);
-            boxes.category = ChildNamed<TComboBox>(GroupBox1, choices->Category);
+                boxes.language = named.Get<TComboBox>(choices->Language);
+            boxes.category = named.Get<TComboBox>(choices->Category);
             boxes.categoryCaption = QString::fromLatin1(choices->CategoryCaption);
         }
     }
