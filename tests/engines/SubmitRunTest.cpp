@@ -274,6 +274,7 @@ INSTANTIATE_TEST_SUITE_P(
 // The clock labels: ": %2.2d" for seconds and minutes, "%2.2d" for hours.
 struct ClockCase
 {
+    const char *name;
     int32_t hours, minutes;
     uint32_t sinceMinuteStart;
     const char *hoursLabel, *minutesLabel, *secondsLabel;
@@ -302,15 +303,17 @@ TEST_P(ClockLabels, ShowTheRunClock)
     EXPECT_EQ(log[log.size() - 1].substr(0, 5), "Hours");
 }
 
-INSTANTIATE_TEST_SUITE_P(Formats, ClockLabels,
-                         ::testing::Values(ClockCase{0, 0, 7000, "00", ": 00", ": 07"},
-                                           ClockCase{0, 12, 34999, "00", ": 12", ": 34"},
-                                           ClockCase{3, 59, 59999, "03", ": 59", ": 59"},
-                                           // The hour rolls over with the minute.
-                                           ClockCase{5, 59, 60000, "06", ": 00", ": 00"},
-                                           ClockCase{99, 59, 61000, "100", ": 00", ": 00"},
-                                           // More than a minute between two ticks: one minute only.
-                                           ClockCase{0, 0, 150000, "00", ": 01", ": 00"}));
+INSTANTIATE_TEST_SUITE_P(
+    Formats, ClockLabels,
+    ::testing::Values(ClockCase{"sevenSeconds", 0, 0, 7000, "00", ": 00", ": 07"},
+                      ClockCase{"twelveMinutes", 0, 12, 34999, "00", ": 12", ": 34"},
+                      ClockCase{"lastSecondOfAnHour", 3, 59, 59999, "03", ": 59", ": 59"},
+                      // The hour rolls over with the minute.
+                      ClockCase{"hourRollsOver", 5, 59, 60000, "06", ": 00", ": 00"},
+                      ClockCase{"hundredHours", 99, 59, 61000, "100", ": 00", ": 00"},
+                      // More than a minute between two ticks: one minute only.
+                      ClockCase{"twoMinutesBetweenTicks", 0, 0, 150000, "00", ": 01", ": 00"}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 // The clock starts at the first tick; the new minute is stamped only at the
 // tick after the roll-over, so a shown minute spans 61 ticks.
