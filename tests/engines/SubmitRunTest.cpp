@@ -16,15 +16,13 @@ namespace {
 // Everything the run does to the browser and the page, in order.
 using Log = std::vector<std::string>;
 
-std::string Str(const QString &s) { return s.toStdString(); }
-
 class FakeBrowser : public WebBrowser
 {
 public:
     explicit FakeBrowser(Log &log) : log_(log) {}
     void Navigate(const QString &address) override
     {
-        log_.push_back("Navigate " + Str(address));
+        log_.push_back("Navigate " + S(address));
         if (failNavigate)
             throw Exception(QStringLiteral("navigate failed"));
     }
@@ -53,10 +51,10 @@ class FakeView : public RunView
 {
 public:
     explicit FakeView(Log &log) : log_(log) {}
-    void ShowEngine(const QString &t) override { log_.push_back("Engine " + Str(t)); engine = t; }
-    void ShowSeconds(const QString &t) override { log_.push_back("Seconds " + Str(t)); seconds = t; }
-    void ShowMinutes(const QString &t) override { log_.push_back("Minutes " + Str(t)); minutes = t; }
-    void ShowHours(const QString &t) override { log_.push_back("Hours " + Str(t)); hours = t; }
+    void ShowEngine(const QString &t) override { log_.push_back("Engine " + S(t)); engine = t; }
+    void ShowSeconds(const QString &t) override { log_.push_back("Seconds " + S(t)); seconds = t; }
+    void ShowMinutes(const QString &t) override { log_.push_back("Minutes " + S(t)); minutes = t; }
+    void ShowHours(const QString &t) override { log_.push_back("Hours " + S(t)); hours = t; }
     void EnableSubmit(bool on) override { log_.push_back(on ? "Submit on" : "Submit off"); }
     void EnableStop(bool on) override { log_.push_back(on ? "Stop on" : "Stop off"); }
     void EnableNext(bool on) override { log_.push_back(on ? "Next on" : "Next off"); }
@@ -325,7 +323,7 @@ TEST_F(SubmitRunTest, AMinuteOfTheRunClockSpansSixtyOneTicks)
     std::vector<std::string> shown;
     for (int i = 0; i < 125; ++i) {
         TickEverySecond(1);
-        shown.push_back(Str(view.hours + view.minutes + view.seconds));
+        shown.push_back(S(view.hours + view.minutes + view.seconds));
     }
     EXPECT_EQ(shown[0], "00: 00: 00");
     EXPECT_EQ(shown[59], "00: 00: 59");
@@ -413,7 +411,7 @@ TEST_F(SubmitRunTest, TheNextRunZeroesTheClock)
     run.Submit();
     EXPECT_EQ(view.minutes, ": 01");
     TickEverySecond(1);
-    EXPECT_EQ(Str(view.hours + view.minutes + view.seconds), "00: 00: 00");
+    EXPECT_EQ(S(view.hours + view.minutes + view.seconds), "00: 00: 00");
 }
 
 // A failure of the browser ends the operation where it happened.
