@@ -51,6 +51,19 @@ protected:
         QTest::keyClicks(field, text);
     }
 
+    // Runs a File menu command, its file dialog answered with the path or
+    // cancelled.
+    void Trigger(QAction *command, const QString &path)
+    {
+        Answer(path);
+        command->trigger();
+    }
+    void TriggerCancelled(QAction *command)
+    {
+        Cancel();
+        command->trigger();
+    }
+
     bool Mark() const { return form->Save1->isEnabled(); }
 
     // Ticks Excite with the mouse, which shows its choices in the panel.
@@ -111,6 +124,12 @@ TEST_F(FileMenu, WhatSetsAndClearsTheMark)
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, place.center());
         EXPECT_EQ(box->Text(), box->itemText(item)) << "the pick did not reach the box";
     };
+    // Clicks a control of the "Search Engine" tab; a null point is its middle.
+    const auto clickOnSearchTab = [this](QWidget *control, QPoint at) {
+        form->PageControl1->setCurrentWidget(form->TabSheet3);
+        QTest::mouseClick(control, Qt::LeftButton, {}, at);
+    };
+    const auto saveAs = [this] { Trigger(form->SaveAs1, Path(QStringLiteral("a.twk"))); };
     const Case cases[] = {
         {"deleting a character", false,
          [this] {
@@ -137,90 +156,37 @@ TEST_F(FileMenu, WhatSetsAndClearsTheMark)
              QTest::keyClicks(form->Jayde_Cat->lineEdit(), QStringLiteral("Arts"));
          },
          false},
-        {"changing the tab", false,
-         [this] { form->PageControl1->tabBar()->setCurrentIndex(3); }, false},
-        {"left press on a tick box", false,
-         [this] {
-             form->PageControl1->setCurrentWidget(form->TabSheet3);
-             QTest::mouseClick(form->CheckBox7, Qt::LeftButton, {}, QPoint(5, 5));
-         },
-         true},
-        {"Unselect All with nothing ticked", false,
-         [this] {
-             form->PageControl1->setCurrentWidget(form->TabSheet3);
-             QTest::mouseClick(form->Button1, Qt::LeftButton);
-         },
-         true},
-        {"Select All", false,
-         [this] {
-             form->PageControl1->setCurrentWidget(form->TabSheet3);
-             QTest::mouseClick(form->Button2, Qt::LeftButton);
-         },
-         true},
+        {"changing the tab", false, [this] { form->PageControl1->tabBar()->setCurrentIndex(3); }, false},
+        {"left press on a tick box", false, [&] { clickOnSearchTab(form->CheckBox7, QPoint(5, 5)); }, true},
+        {"Unselect All with nothing ticked", false, [&] { clickOnSearchTab(form->Button1, QPoint()); }, true},
+        {"Select All", false, [&] { clickOnSearchTab(form->Button2, QPoint()); }, true},
         {"File > New", true, [this] { form->New1->trigger(); }, false},
-        {"File > Open", true,
-         [this] {
-             Answer(Path(QStringLiteral("none.twk")));
-             form->Open1->trigger();
-         },
-         false},
+        {"File > Open", true, [this] { Trigger(form->Open1, Path(QStringLiteral("none.twk"))); }, false},
         {"File > Open of a project whose loading fills the fields", true,
          [this] {
              Type("Company", QStringLiteral("Acme"));
              Type("Description", QStringLiteral("Tools"));
-             Answer(Path(QStringLiteral("full.twk")));
-             form->SaveAs1->trigger();
+             Trigger(form->SaveAs1, Path(QStringLiteral("full.twk")));
              form->New1->trigger();
              form->Save1->setEnabled(true);
-             Answer(Path(QStringLiteral("full.twk")));
-             form->Open1->trigger();
+             Trigger(form->Open1, Path(QStringLiteral("full.twk")));
              EXPECT_EQ(TextOf(Control("Description")), "Tools");
          },
          false},
-        {"File > Open cancelled", true,
-         [this] {
-             Cancel();
-             form->Open1->trigger();
-         },
-         true},
-        {"File > Save, untitled", true,
-         [this] {
-             Answer(Path(QStringLiteral("a.twk")));
-             form->Save1->trigger();
-         },
-         false},
+        {"File > Open cancelled", true, [this] { TriggerCancelled(form->Open1); }, true},
+        {"File > Save, untitled", true, [this] { Trigger(form->Save1, Path(QStringLiteral("a.twk"))); }, false},
         {"File > Save, titled", true,
-         [this] {
-             Answer(Path(QStringLiteral("a.twk")));
-             form->SaveAs1->trigger();
+         [&] {
+             saveAs();
              form->Save1->setEnabled(true);
              form->Save1->trigger();
          },
          false},
-        {"File > Save As", true,
-         [this] {
-             Answer(Path(QStringLiteral("a.twk")));
-             form->SaveAs1->trigger();
-         },
-         false},
-        {"File > Save As with nothing changed", false,
-         [this] {
-             Answer(Path(QStringLiteral("a.twk")));
-             form->SaveAs1->trigger();
-         },
-         false},
-        {"File > Save As cancelled", true,
-         [this] {
-             Cancel();
-             form->SaveAs1->trigger();
-         },
-         true},
+        {"File > Save As", true, saveAs, false},
+        {"File > Save As with nothing changed", false, saveAs, false},
+        {"File > Save As cancelled", true, [this] { TriggerCancelled(form->SaveAs1); }, true},
         {"File > Save As that fails", true,
-         [this] {
-             Answer(Path(QStringLiteral("missing/a.twk")));
-             form->SaveAs1->trigger();
-         },
-         true},
+         [this] { Trigger(form->SaveAs1, Path(QStringLiteral("missing/a.twk"))); }, true},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -240,13 +206,10 @@ TEST_F(FileMenu, TheDialogsOpenInTheStartFolderWithTheProjectFilter)
     form->Start_Dir = dir.path();
     form->OpenDialog1.InitialDir = QStringLiteral("/elsewhere");
     form->SaveDialog1.InitialDir = QStringLiteral("/elsewhere");
-    Cancel();
-    form->Open1->trigger();
-    Cancel();
-    form->SaveAs1->trigger();
+    TriggerCancelled(form->Open1);
+    TriggerCancelled(form->SaveAs1);
     form->Save1->setEnabled(true);
-    Cancel();
-    form->Save1->trigger();
+    TriggerCancelled(form->Save1);
 
     ASSERT_EQ(asked.size(), 3u);
     const FileDialogRequest::Kind kinds[] = {FileDialogRequest::Open, FileDialogRequest::Save,
@@ -264,16 +227,13 @@ TEST_F(FileMenu, CancelledOpenAfterAnOpenChangesNothing)
 {
     const QString file = Path(QStringLiteral("site.twk"));
     Type("Company", QStringLiteral("Acme"));
-    Answer(file);
-    form->SaveAs1->trigger();
+    Trigger(form->SaveAs1, file);
     form->New1->trigger();
-    Answer(file);
-    form->Open1->trigger();
+    Trigger(form->Open1, file);
     ASSERT_EQ(TextOf(Control("Company")), "Acme");
 
     Type("Company", QStringLiteral(" Ltd"));
-    Cancel();
-    form->Open1->trigger();
+    TriggerCancelled(form->Open1);
 
     EXPECT_EQ(TextOf(Control("Company")), "Acme Ltd");
     EXPECT_EQ(form->Project_File, file);
@@ -285,15 +245,13 @@ TEST_F(FileMenu, SaveCancelledOnAnUntitledProjectWritesNothing)
 {
     const QString file = Path(QStringLiteral("site.twk"));
     Type("Title", QStringLiteral("My site"));
-    Answer(file);
-    form->SaveAs1->trigger();
+    Trigger(form->SaveAs1, file);
     const QByteArray saved = ReadAll(file);
     ASSERT_TRUE(saved.contains("Title=My site"));
 
     form->New1->trigger();
     Type("Title", QStringLiteral("Other"));
-    Cancel();
-    form->Save1->trigger();
+    TriggerCancelled(form->Save1);
 
     EXPECT_EQ(ReadAll(file), saved);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).join(u'|'), "site.twk");
@@ -307,15 +265,12 @@ TEST_F(FileMenu, SaveAsRenamesTheProjectAndTheNextSaveWritesTheNewFile)
     const QString first = Path(QStringLiteral("first.twk"));
     const QString second = Path(QStringLiteral("second.twk"));
     Type("City", QStringLiteral("Leeds"));
-    Answer(first);
-    form->SaveAs1->trigger();
+    Trigger(form->SaveAs1, first);
     form->New1->trigger();
-    Answer(first);
-    form->Open1->trigger();
+    Trigger(form->Open1, first);
     const QByteArray firstSaved = ReadAll(first);
 
-    Answer(second);
-    form->SaveAs1->trigger();
+    Trigger(form->SaveAs1, second);
     EXPECT_EQ(form->windowTitle(), "Tarnwick 2000 - second.twk");
     EXPECT_EQ(form->Project_File, second);
 
@@ -341,8 +296,7 @@ TEST_F(FileMenu, OpeningANameThatDoesNotExistGivesAnEmptyTitledProject)
     form->Engines[9].Selected = true;
     const QString file = Path(QStringLiteral("new project.twk"));
 
-    Answer(file);
-    form->Open1->trigger();
+    Trigger(form->Open1, file);
 
     for (const char *name : ProfileFields)
         EXPECT_EQ(TextOf(Control(name)), "") << name;
@@ -359,14 +313,12 @@ TEST_F(FileMenu, OpeningANameThatDoesNotExistGivesAnEmptyTitledProject)
 TEST_F(FileMenu, AFailedSaveAsKeepsTheOldCaptionAndTheNextSaveWritesTheNewPath)
 {
     const QString first = Path(QStringLiteral("first.twk"));
-    Answer(first);
-    form->SaveAs1->trigger();
+    Trigger(form->SaveAs1, first);
     Type("Zip", QStringLiteral("12345"));
     ShowExcitesChoices();
     const QString target = Path(QStringLiteral("later/second.twk"));
 
-    Answer(target);
-    form->SaveAs1->trigger();
+    Trigger(form->SaveAs1, target);
 
     EXPECT_EQ(errors, QStringList{"Unable to write to " + target + "."});
     EXPECT_TRUE(form->Excite_Cat->isVisible()) << "the command ended at the failed write";
@@ -390,8 +342,7 @@ TEST_F(FileMenu, AFailedSaveOfATitledProjectChangesNothing)
 {
     const QString file = Path(QStringLiteral("gone/site.twk"));
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("gone")));
-    Answer(file);
-    form->SaveAs1->trigger();
+    Trigger(form->SaveAs1, file);
     ASSERT_TRUE(QDir(Path(QStringLiteral("gone"))).removeRecursively());
     Type("Phone", QStringLiteral("555"));
     ShowExcitesChoices();
@@ -423,12 +374,10 @@ TEST_F(FileMenu, TheCaptionShowsTheFileNameWithItsExtensionNeverItsFolder)
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("a.dir")));
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name.toStdString());
-        Answer(Path(c.name));
-        form->Open1->trigger();
+        Trigger(form->Open1, Path(c.name));
         EXPECT_EQ(form->windowTitle(), c.caption);
-        Answer(Path(c.name));
         form->New1->trigger();
-        form->SaveAs1->trigger();
+        Trigger(form->SaveAs1, Path(c.name));
         EXPECT_EQ(form->windowTitle(), c.caption);
     }
 }

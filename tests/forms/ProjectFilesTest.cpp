@@ -27,6 +27,18 @@ const char *const TextControls[] = {
     "Country", "City", "Zip", "State", "Street", "Phone", "Fax", "Excite_Lang", "Excite_Cat", "Magellan_Lang",
     "Magellan_Cat", "Yellow_Cat", "Shopping_Cat", "WebCraw_Lang", "WebCraw_Cat", "Jayde_Cat", "TotalSeek_Cat"};
 
+// The sections of the choices from Magellan's to AllDeal's, empty, as the
+// writer adds them in its order.
+const QByteArray EmptyChoicesMagellanToAllDeal =
+    "[Magellan]\r\nLanguage=\r\nCategory=\r\n"
+    "[Yellow]\r\nCategory=\r\n"
+    "[Shopping]\r\nCategory=\r\n"
+    "[WebCraw]\r\nLanguage=\r\nCategory=\r\n"
+    "[Jayde]\r\nCategory=\r\n"
+    "[TotalSeek]\r\nCategory=\r\n"
+    "[MSN]\r\nCategory=\r\n"
+    "[AllDeal]\r\nCategory=\r\n";
+
 // Everything of the window that a project file holds or that a read sets.
 struct WindowState
 {
@@ -139,16 +151,7 @@ TEST_F(ProjectFiles, FreshProjectGivesTheBareFile)
     expected +=
         "[User Info]\r\nTitle=\r\nURL=\r\nKeyWords=\r\nDescription=\r\nCompany=\r\nEmail=\r\nFirst Name=\r\n"
         "Last Name=\r\nCountry ID=\r\nCountry=\r\nCity=\r\nZip=\r\nState=\r\nStreet=\r\nPhone=\r\nFax=\r\n"
-        "[Excite]\r\nLanguage=\r\nCategory=\r\n"
-        "[Magellan]\r\nLanguage=\r\nCategory=\r\n"
-        "[Yellow]\r\nCategory=\r\n"
-        "[Shopping]\r\nCategory=\r\n"
-        "[WebCraw]\r\nLanguage=\r\nCategory=\r\n"
-        "[Jayde]\r\nCategory=\r\n"
-        "[TotalSeek]\r\nCategory=\r\n"
-        "[MSN]\r\nCategory=\r\n"
-        "[AllDeal]\r\nCategory=\r\n"
-        "[whatUseek]\r\nCategory=\r\n";
+        "[Excite]\r\nLanguage=\r\nCategory=\r\n" + EmptyChoicesMagellanToAllDeal + "[whatUseek]\r\nCategory=\r\n";
     EXPECT_EQ(ReadAll(Path()), expected);
 
     // The writer changes nothing in the window.
@@ -209,15 +212,7 @@ TEST_F(ProjectFiles, SavingOverAFileChangesOnlyItsValues)
     for (int n = 2; n <= 31; ++n)
         expected += "CheckBox" + QByteArray::number(n) + (n == 3 ? "=1\r\n" : "=0\r\n");
     expected +=
-        "[Excite]\r\nLanguage=French \r\nCategory=\r\n"
-        "[Magellan]\r\nLanguage=\r\nCategory=\r\n"
-        "[Yellow]\r\nCategory=\r\n"
-        "[Shopping]\r\nCategory=\r\n"
-        "[WebCraw]\r\nLanguage=\r\nCategory=\r\n"
-        "[Jayde]\r\nCategory=\r\n"
-        "[TotalSeek]\r\nCategory=\r\n"
-        "[MSN]\r\nCategory=\r\n"
-        "[AllDeal]\r\nCategory=\r\n";
+        "[Excite]\r\nLanguage=French \r\nCategory=\r\n" + EmptyChoicesMagellanToAllDeal;
     EXPECT_EQ(ReadAll(Path()), expected);
 
     form->WriteData(form.get(), Path());
