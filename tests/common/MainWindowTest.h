@@ -6,7 +6,7 @@
 // error box and the outside links are recorded, and the file dialogs are
 // answered from the test's own list. A test ends with a failure when an error
 // box showed that it did not take, or a file dialog came that it did not
-// answer.
+// answer. At its end these stand-ins, and a clock the test set, are put back.
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -17,8 +17,8 @@
 
 #include <deque>
 #include <memory>
-#include <utility>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "common/QtPrinters.h"
@@ -125,12 +125,12 @@ protected:
     bool showWindow = true;
 
     std::unique_ptr<TForm1> form;
-    TForm2 *form2 = nullptr;  // the main window's own
-    TForm3 *form3 = nullptr;
-    QStringList errors;                             // each error box's text
-    std::vector<ShellCall> opened;                  // the outside links handed to the desktop
-    std::vector<FileDialogRequest> asked;           // every file dialog, answered or not
-    std::deque<std::optional<QString>> answers;     // what the next dialogs answer
+    TForm2 *form2 = nullptr;                     // the main window's own Country ID window
+    TForm3 *form3 = nullptr;                     // and About box
+    QStringList errors;                          // each error box's text
+    std::vector<ShellCall> opened;               // the outside links handed to the desktop
+    std::vector<FileDialogRequest> asked;        // every file dialog, answered or not
+    std::deque<std::optional<QString>> answers;  // what the next dialogs answer
 
 private:
     std::optional<QString> AnswerFileDialog(const FileDialogRequest &request)
