@@ -16,15 +16,13 @@ namespace {
 // Everything the run does to the browser and the page, in order.
 using Log = std::vector<std::string>;
 
-std::string Str(const QString &s) { return s.toStdString(); }
-
 class FakeBrowser : public WebBrowser
 {
 public:
     explicit FakeBrowser(Log &log) : log_(log) {}
     void Navigate(const QString &address) override
     {
-        log_.push_back("Navigate " + Str(address));
+        log_.push_back("Navigate " + S(address));
         if (failNavigate)
             throw Exception(QStringLiteral("navigate failed"));
     }
@@ -53,10 +51,10 @@ class FakeView : public RunView
 {
 public:
     explicit FakeView(Log &log) : log_(log) {}
-    void ShowEngine(const QString &t) override { log_.push_back("Engine " + Str(t)); engine = t; }
-    void ShowSeconds(const QString &t) override { log_.push_back("Seconds " + Str(t)); seconds = t; }
-    void ShowMinutes(const QString &t) override { log_.push_back("Minutes " + Str(t)); minutes = t; }
-    void ShowHours(const QString &t) override { log_.push_back("Hours " + Str(t)); hours = t; }
+    void ShowEngine(const QString &t) override { log_.push_back("Engine " + S(t)); engine = t; }
+    void ShowSeconds(const QString &t) override { log_.push_back("Seconds " + S(t)); seconds = t; }
+    void ShowMinutes(const QString &t) override { log_.push_back("Minutes " + S(t)); minutes = t; }
+    void ShowHours(const QString &t) override { log_.push_back("Hours " + S(t)); hours = t; }
     void EnableSubmit(bool on) override { log_.push_back(on ? "Submit on" : "Submit off"); }
     void EnableStop(bool on) override { log_.push_back(on ? "Stop on" : "Stop off"); }
     void EnableNext(bool on) override { log_.push_back(on ? "Next on" : "Next off"); }
@@ -274,6 +272,7 @@ INSTANTIATE_TEST_SUITE_P(
 // The clock labels: ": %2.2d" for seconds and minutes, "%2.2d" for hours.
 struct ClockCase
 {
+    const char *name;
     int32_t hours, minutes;
     uint32_t sinceMinuteStart;
     const char *hoursLabel, *minutesLabel, *secondsLabel;
@@ -302,15 +301,17 @@ TEST_P(ClockLabels, ShowTheRunClock)
     EXPECT_EQ(log[log.size() - 1].substr(0, 5), "Hours");
 }
 
-INSTANTIATE_TEST_SUITE_P(Formats, ClockLabels,
-                         ::testing::Values(ClockCase{0, 0, 7000, "00", ": 00", ": 07"},
-                                           ClockCase{0, 12, 34999, "00", ": 12", ": 34"},
-                                           ClockCase{3, 59, 59999, "03", ": 59", ": 59"},
-                                           // The hour rolls over with the minute.
-                                           ClockCase{5, 59, 60000, "06", ": 00", ": 00"},
-                                           ClockCase{99, 59, 61000, "100", ": 00", ": 00"},
-                                           // More than a minute between two ticks: one minute only.
-                                           ClockCase{0, 0, 150000, "00", ": 01", ": 00"}));
+INSTANTIATE_TEST_SUITE_P(
+    Formats, ClockLabels,
+    ::testing::Values(ClockCase{"sevenSeconds", 0, 0, 7000, "00", ": 00", ": 07"},
+                      ClockCase{"twelveMinutes", 0, 12, 34999, "00", ": 12", ": 34"},
+                      ClockCase{"lastSecondOfAnHour", 3, 59, 59999, "03", ": 59", ": 59"},
+                      // The hour rolls over with the minute.
+                      ClockCase{"hourRollsOver", 5, 59, 60000, "06", ": 00", ": 00"},
+                      ClockCase{"hundredHours", 99, 59, 61000, "100", ": 00", ": 00"},
+                      // More than a minute between two ticks: one minute only.
+                      ClockCase{"twoMinutesBetweenTicks", 0, 0, 150000, "00", ": 01", ": 00"}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 // The clock starts at the first tick; the new minute is stamped only at the
 // tick after the roll-over, so a shown minute spans 61 ticks.
@@ -322,7 +323,7 @@ TEST_F(SubmitRunTest, AMinuteOfTheRunClockSpansSixtyOneTicks)
     std::vector<std::string> shown;
     for (int i = 0; i < 125; ++i) {
         TickEverySecond(1);
-        shown.push_back(Str(view.hours + view.minutes + view.seconds));
+        shown.push_back(S(view.hours + view.minutes + view.seconds));
     }
     EXPECT_EQ(shown[0], "00: 00: 00");
     EXPECT_EQ(shown[59], "00: 00: 59");
@@ -410,7 +411,7 @@ TEST_F(SubmitRunTest, TheNextRunZeroesTheClock)
     run.Submit();
     EXPECT_EQ(view.minutes, ": 01");
     TickEverySecond(1);
-    EXPECT_EQ(Str(view.hours + view.minutes + view.seconds), "00: 00: 00");
+    EXPECT_EQ(S(view.hours + view.minutes + view.seconds), "00: 00: 00");
 }
 
 // A failure of the browser ends the operation where it happened.

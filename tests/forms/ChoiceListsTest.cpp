@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "MainWindow.h"
+#include "common/MainWindowTest.h"
 #include "engines/CategoryCodes.h"
 
 namespace {
@@ -98,7 +98,7 @@ const ListFacts Lists[] = {
      false},
 };
 
-using ChoiceLists = MainWindow;
+using ChoiceLists = MainWindowTest;
 
 TEST_F(ChoiceLists, EachListHasItsItemsTheirBlanksAndItsOddItems)
 {

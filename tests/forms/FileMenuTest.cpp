@@ -9,15 +9,10 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include <deque>
 #include <functional>
-#include <memory>
-#include <optional>
-#include <vector>
 
-#include "forms/Unit1.h"
-#include "platform/gui/ErrorBox.h"
-#include "platform/gui/FileDialogs.h"
+#include "common/Files.h"
+#include "common/MainWindowTest.h"
 
 namespace {
 
@@ -25,59 +20,21 @@ const char *const ProfileFields[] = {"Company", "Email", "First_Name", "Last_Nam
                                      "State",   "Zip",   "Country_ID", "Country",   "Phone",  "Fax",
                                      "Title",   "URL",   "KeyWords",   "Description"};
 
-// Texts compared as std::string read well when a check fails.
-std::string S(const QString &text)
+class FileMenu : public MainWindowTest
 {
-    return text.toStdString();
-}
-
-QByteArray ReadAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-class FileMenu : public ::testing::Test
-{
-public:  // the table of cases below reaches in from outside
+protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
-        SetFileDialogHandler([this](const FileDialogRequest &request) -> std::optional<QString> {
-            asked.push_back(request);
-            if (answers.empty()) {
-                ADD_FAILURE() << "a file dialog was shown that the test did not expect";
-                return std::nullopt;
-            }
-            // A cancel is an empty answer.
-            const QString answer = answers.front().value_or(QString());
-            const bool cancelled = !answers.front();
-            answers.pop_front();
-            if (cancelled)
-                return std::nullopt;
-            return answer;
-        });
-        SetErrorBoxHandler([this](const QString &text) { errors.push_back(text.toStdString()); });
-        form = std::make_unique<TForm1>();
-        form->show();
-    }
-
-    void TearDown() override
-    {
-        form.reset();
-        SetFileDialogHandler({});
-        SetErrorBoxHandler({});
+        MainWindowTest::SetUp();
     }
 
     QString Path(const QString &name) const { return dir.filePath(name); }
 
-    // The next dialog's answer: a path, or a cancel.
-    void Answer(const QString &path) { answers.emplace_back(path); }
-    void Cancel() { answers.emplace_back(std::nullopt); }
-
+    // Where the user types into the profile field of that name.
     QWidget *Field(const char *name) const
     {
-        QWidget *w = form->findChild<QWidget *>(QLatin1String(name));
+        QWidget *w = Control(name);
         if (auto *combo = qobject_cast<QComboBox *>(w))
             return combo->lineEdit();
         return w;
@@ -94,17 +51,17 @@ public:  // the table of cases below reaches in from outside
         QTest::keyClicks(field, text);
     }
 
-    QString TextOf(const char *name) const
+    // Runs a File menu command, its file dialog answered with the path or
+    // cancelled.
+    void Trigger(QAction *command, const QString &path)
     {
-        QWidget *w = form->findChild<QWidget *>(QLatin1String(name));
-        if (auto *edit = qobject_cast<QLineEdit *>(w))
-            return edit->text();
-        if (auto *combo = qobject_cast<TComboBox *>(w))
-            return combo->Text();
-        if (auto *memo = qobject_cast<TMemo *>(w))
-            return memo->Text();
-        ADD_FAILURE() << name << " is no profile field";
-        return {};
+        Answer(path);
+        command->trigger();
+    }
+    void TriggerCancelled(QAction *command)
+    {
+        Cancel();
+        command->trigger();
     }
 
     bool Mark() const { return form->Save1->isEnabled(); }
@@ -118,10 +75,6 @@ public:  // the table of cases below reaches in from outside
     }
 
     QTemporaryDir dir;
-    std::deque<std::optional<QString>> answers;
-    std::vector<FileDialogRequest> asked;
-    std::vector<std::string> errors;
-    std::unique_ptr<TForm1> form;
 };
 
 TEST_F(FileMenu, SaveIsGreyedAfterStartUpAndOneTypedCharacterInAnyFieldMakesItAvailable)
@@ -132,7 +85,7 @@ TEST_F(FileMenu, SaveIsGreyedAfterStartUpAndOneTypedCharacterInAnyFieldMakesItAv
         ASSERT_FALSE(Mark());
         Type(name, QStringLiteral("x"));
         EXPECT_TRUE(Mark());
-        EXPECT_EQ(S(TextOf(name)), "x");
+        EXPECT_EQ(TextOf(Control(name)), "x");
     }
 }
 
@@ -156,142 +109,95 @@ TEST_F(FileMenu, WhatSetsAndClearsTheMark)
     {
         const char *what;
         bool before;
-        std::function<void(FileMenu &)> act;
+        std::function<void()> act;
         bool after;
     };
     // Picks an item from the box's list with the mouse, as the user does.
-    const auto pick = [](FileMenu &t, TComboBox *box, int item) {
-        for (QWidget *page : {t.form->TabSheet2, t.form->TabSheet3})
+    const auto pick = [this](TComboBox *box, int item) {
+        for (QWidget *page : {form->TabSheet2, form->TabSheet3})
             if (page->isAncestorOf(box))
-                t.form->PageControl1->setCurrentWidget(page);
+                form->PageControl1->setCurrentWidget(page);
         box->setVisible(true);
         box->showPopup();
         QAbstractItemView *list = box->view();
         const QRect place = list->visualRect(list->model()->index(item, 0));
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, place.center());
-        EXPECT_EQ(S(box->Text()), S(box->itemText(item))) << "the pick did not reach the box";
+        EXPECT_EQ(box->Text(), box->itemText(item)) << "the pick did not reach the box";
     };
+    // Clicks a control of the "Search Engine" tab; a null point is its middle.
+    const auto clickOnSearchTab = [this](QWidget *control, QPoint at) {
+        form->PageControl1->setCurrentWidget(form->TabSheet3);
+        QTest::mouseClick(control, Qt::LeftButton, {}, at);
+    };
+    const auto saveAs = [this] { Trigger(form->SaveAs1, Path(QStringLiteral("a.twk"))); };
     const Case cases[] = {
         {"deleting a character", false,
-         [](FileMenu &t) {
-             t.form->Street->setText(QStringLiteral("Main"));
-             t.form->Save1->setEnabled(false);
-             t.form->Street->setFocus();
-             QTest::keyClick(t.form->Street, Qt::Key_Backspace);
+         [this] {
+             form->Street->setText(QStringLiteral("Main"));
+             form->Save1->setEnabled(false);
+             form->Street->setFocus();
+             QTest::keyClick(form->Street, Qt::Key_Backspace);
          },
          true},
-        {"Enter in a memo", false, [](FileMenu &t) { QTest::keyClick(t.form->Description, Qt::Key_Return); }, true},
-        {"picking a Country_ID item", false, [&](FileMenu &t) { pick(t, t.form->Country_ID, 3); }, true},
-        {"picking a Country item", false, [&](FileMenu &t) { pick(t, t.form->Country, 1); }, true},
+        {"Enter in a memo", false, [this] { QTest::keyClick(form->Description, Qt::Key_Return); }, true},
+        {"picking a Country_ID item", false, [&] { pick(form->Country_ID, 3); }, true},
+        {"picking a Country item", false, [&] { pick(form->Country, 1); }, true},
         {"an edit's text set by the program", false,
-         [](FileMenu &t) { t.form->URL->setText(QStringLiteral("http://a.example/")); }, true},
+         [this] { form->URL->setText(QStringLiteral("http://a.example/")); }, true},
         {"a memo's text set by the program", false,
-         [](FileMenu &t) { t.form->KeyWords->SetText(QStringLiteral("a\r\nb")); }, true},
+         [this] { form->KeyWords->SetText(QStringLiteral("a\r\nb")); }, true},
         {"a country box's text set by the program", false,
-         [](FileMenu &t) { t.form->Country->SetText(QStringLiteral("Chad")); }, false},
-        {"picking a language choice", false, [&](FileMenu &t) { pick(t, t.form->Excite_Lang, 1); }, false},
-        {"picking an AllDeal category", false, [&](FileMenu &t) { pick(t, t.form->AllDeal_Cat, 2); }, false},
+         [this] { form->Country->SetText(QStringLiteral("Chad")); }, false},
+        {"picking a language choice", false, [&] { pick(form->Excite_Lang, 1); }, false},
+        {"picking an AllDeal category", false, [&] { pick(form->AllDeal_Cat, 2); }, false},
         {"typing into a category box", false,
-         [](FileMenu &t) {
-             t.form->Jayde_Cat->setVisible(true);
-             QTest::keyClicks(t.form->Jayde_Cat->lineEdit(), QStringLiteral("Arts"));
+         [this] {
+             form->Jayde_Cat->setVisible(true);
+             QTest::keyClicks(form->Jayde_Cat->lineEdit(), QStringLiteral("Arts"));
          },
          false},
-        {"changing the tab", false,
-         [](FileMenu &t) { t.form->PageControl1->tabBar()->setCurrentIndex(3); }, false},
-        {"left press on a tick box", false,
-         [](FileMenu &t) {
-             t.form->PageControl1->setCurrentWidget(t.form->TabSheet3);
-             QTest::mouseClick(t.form->CheckBox7, Qt::LeftButton, {}, QPoint(5, 5));
-         },
-         true},
-        {"Unselect All with nothing ticked", false,
-         [](FileMenu &t) {
-             t.form->PageControl1->setCurrentWidget(t.form->TabSheet3);
-             QTest::mouseClick(t.form->Button1, Qt::LeftButton);
-         },
-         true},
-        {"Select All", false,
-         [](FileMenu &t) {
-             t.form->PageControl1->setCurrentWidget(t.form->TabSheet3);
-             QTest::mouseClick(t.form->Button2, Qt::LeftButton);
-         },
-         true},
-        {"File > New", true, [](FileMenu &t) { t.form->New1->trigger(); }, false},
-        {"File > Open", true,
-         [](FileMenu &t) {
-             t.Answer(t.Path(QStringLiteral("none.twk")));
-             t.form->Open1->trigger();
-         },
-         false},
+        {"changing the tab", false, [this] { form->PageControl1->tabBar()->setCurrentIndex(3); }, false},
+        {"left press on a tick box", false, [&] { clickOnSearchTab(form->CheckBox7, QPoint(5, 5)); }, true},
+        {"Unselect All with nothing ticked", false, [&] { clickOnSearchTab(form->Button1, QPoint()); }, true},
+        {"Select All", false, [&] { clickOnSearchTab(form->Button2, QPoint()); }, true},
+        {"File > New", true, [this] { form->New1->trigger(); }, false},
+        {"File > Open", true, [this] { Trigger(form->Open1, Path(QStringLiteral("none.twk"))); }, false},
         {"File > Open of a project whose loading fills the fields", true,
-         [](FileMenu &t) {
-             t.Type("Company", QStringLiteral("Acme"));
-             t.Type("Description", QStringLiteral("Tools"));
-             t.Answer(t.Path(QStringLiteral("full.twk")));
-             t.form->SaveAs1->trigger();
-             t.form->New1->trigger();
-             t.form->Save1->setEnabled(true);
-             t.Answer(t.Path(QStringLiteral("full.twk")));
-             t.form->Open1->trigger();
-             EXPECT_EQ(S(t.TextOf("Description")), "Tools");
+         [this] {
+             Type("Company", QStringLiteral("Acme"));
+             Type("Description", QStringLiteral("Tools"));
+             Trigger(form->SaveAs1, Path(QStringLiteral("full.twk")));
+             form->New1->trigger();
+             form->Save1->setEnabled(true);
+             Trigger(form->Open1, Path(QStringLiteral("full.twk")));
+             EXPECT_EQ(TextOf(Control("Description")), "Tools");
          },
          false},
-        {"File > Open cancelled", true,
-         [](FileMenu &t) {
-             t.Cancel();
-             t.form->Open1->trigger();
-         },
-         true},
-        {"File > Save, untitled", true,
-         [](FileMenu &t) {
-             t.Answer(t.Path(QStringLiteral("a.twk")));
-             t.form->Save1->trigger();
-         },
-         false},
+        {"File > Open cancelled", true, [this] { TriggerCancelled(form->Open1); }, true},
+        {"File > Save, untitled", true, [this] { Trigger(form->Save1, Path(QStringLiteral("a.twk"))); }, false},
         {"File > Save, titled", true,
-         [](FileMenu &t) {
-             t.Answer(t.Path(QStringLiteral("a.twk")));
-             t.form->SaveAs1->trigger();
-             t.form->Save1->setEnabled(true);
-             t.form->Save1->trigger();
+         [&] {
+             saveAs();
+             form->Save1->setEnabled(true);
+             form->Save1->trigger();
          },
          false},
-        {"File > Save As", true,
-         [](FileMenu &t) {
-             t.Answer(t.Path(QStringLiteral("a.twk")));
-             t.form->SaveAs1->trigger();
-         },
-         false},
-        {"File > Save As with nothing changed", false,
-         [](FileMenu &t) {
-             t.Answer(t.Path(QStringLiteral("a.twk")));
-             t.form->SaveAs1->trigger();
-         },
-         false},
-        {"File > Save As cancelled", true,
-         [](FileMenu &t) {
-             t.Cancel();
-             t.form->SaveAs1->trigger();
-         },
-         true},
+        {"File > Save As", true, saveAs, false},
+        {"File > Save As with nothing changed", false, saveAs, false},
+        {"File > Save As cancelled", true, [this] { TriggerCancelled(form->SaveAs1); }, true},
         {"File > Save As that fails", true,
-         [](FileMenu &t) {
-             t.Answer(t.Path(QStringLiteral("missing/a.twk")));
-             t.form->SaveAs1->trigger();
-         },
-         true},
+         [this] { Trigger(form->SaveAs1, Path(QStringLiteral("missing/a.twk"))); }, true},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        form = std::make_unique<TForm1>();
-        form->show();
+        NewWindow();
+        ShowWindow();
         answers.clear();
-        errors.clear();
         form->Save1->setEnabled(c.before);
-        c.act(*this);
+        c.act();
         EXPECT_EQ(Mark(), c.after);
         EXPECT_TRUE(answers.empty()) << "a dialog answer was left unused";
+        TakeErrors();  // the failed save's error box: not what this table checks
     }
 }
 
@@ -300,13 +206,10 @@ TEST_F(FileMenu, TheDialogsOpenInTheStartFolderWithTheProjectFilter)
     form->Start_Dir = dir.path();
     form->OpenDialog1.InitialDir = QStringLiteral("/elsewhere");
     form->SaveDialog1.InitialDir = QStringLiteral("/elsewhere");
-    Cancel();
-    form->Open1->trigger();
-    Cancel();
-    form->SaveAs1->trigger();
+    TriggerCancelled(form->Open1);
+    TriggerCancelled(form->SaveAs1);
     form->Save1->setEnabled(true);
-    Cancel();
-    form->Save1->trigger();
+    TriggerCancelled(form->Save1);
 
     ASSERT_EQ(asked.size(), 3u);
     const FileDialogRequest::Kind kinds[] = {FileDialogRequest::Open, FileDialogRequest::Save,
@@ -314,9 +217,9 @@ TEST_F(FileMenu, TheDialogsOpenInTheStartFolderWithTheProjectFilter)
     for (size_t i = 0; i < asked.size(); ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(asked[i].kind, kinds[i]);
-        EXPECT_EQ(S(asked[i].initialDir), S(dir.path()));
-        EXPECT_EQ(S(asked[i].filter), "Tarnwick Files (*.twk)");
-        EXPECT_EQ(S(asked[i].defaultSuffix), "twk");
+        EXPECT_EQ(asked[i].initialDir, dir.path());
+        EXPECT_EQ(asked[i].filter, "Tarnwick Files (*.twk)");
+        EXPECT_EQ(asked[i].defaultSuffix, "twk");
     }
 }
 
@@ -324,20 +227,17 @@ TEST_F(FileMenu, CancelledOpenAfterAnOpenChangesNothing)
 {
     const QString file = Path(QStringLiteral("site.twk"));
     Type("Company", QStringLiteral("Acme"));
-    Answer(file);
-    form->SaveAs1->trigger();
+    Trigger(form->SaveAs1, file);
     form->New1->trigger();
-    Answer(file);
-    form->Open1->trigger();
-    ASSERT_EQ(S(TextOf("Company")), "Acme");
+    Trigger(form->Open1, file);
+    ASSERT_EQ(TextOf(Control("Company")), "Acme");
 
     Type("Company", QStringLiteral(" Ltd"));
-    Cancel();
-    form->Open1->trigger();
+    TriggerCancelled(form->Open1);
 
-    EXPECT_EQ(S(TextOf("Company")), "Acme Ltd");
-    EXPECT_EQ(S(form->Project_File), S(file));
-    EXPECT_EQ(S(form->windowTitle()), "Tarnwick 2000 - site.twk");
+    EXPECT_EQ(TextOf(Control("Company")), "Acme Ltd");
+    EXPECT_EQ(form->Project_File, file);
+    EXPECT_EQ(form->windowTitle(), "Tarnwick 2000 - site.twk");
     EXPECT_TRUE(Mark());
 }
 
@@ -345,20 +245,18 @@ TEST_F(FileMenu, SaveCancelledOnAnUntitledProjectWritesNothing)
 {
     const QString file = Path(QStringLiteral("site.twk"));
     Type("Title", QStringLiteral("My site"));
-    Answer(file);
-    form->SaveAs1->trigger();
+    Trigger(form->SaveAs1, file);
     const QByteArray saved = ReadAll(file);
     ASSERT_TRUE(saved.contains("Title=My site"));
 
     form->New1->trigger();
     Type("Title", QStringLiteral("Other"));
-    Cancel();
-    form->Save1->trigger();
+    TriggerCancelled(form->Save1);
 
     EXPECT_EQ(ReadAll(file), saved);
-    EXPECT_EQ(S(QDir(dir.path()).entryList(QDir::Files).join(u'|')), "site.twk");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).join(u'|'), "site.twk");
     EXPECT_TRUE(form->Project_File.isEmpty());
-    EXPECT_EQ(S(form->windowTitle()), "Tarnwick 2000");
+    EXPECT_EQ(form->windowTitle(), "Tarnwick 2000");
     EXPECT_TRUE(Mark());
 }
 
@@ -367,17 +265,14 @@ TEST_F(FileMenu, SaveAsRenamesTheProjectAndTheNextSaveWritesTheNewFile)
     const QString first = Path(QStringLiteral("first.twk"));
     const QString second = Path(QStringLiteral("second.twk"));
     Type("City", QStringLiteral("Leeds"));
-    Answer(first);
-    form->SaveAs1->trigger();
+    Trigger(form->SaveAs1, first);
     form->New1->trigger();
-    Answer(first);
-    form->Open1->trigger();
+    Trigger(form->Open1, first);
     const QByteArray firstSaved = ReadAll(first);
 
-    Answer(second);
-    form->SaveAs1->trigger();
-    EXPECT_EQ(S(form->windowTitle()), "Tarnwick 2000 - second.twk");
-    EXPECT_EQ(S(form->Project_File), S(second));
+    Trigger(form->SaveAs1, second);
+    EXPECT_EQ(form->windowTitle(), "Tarnwick 2000 - second.twk");
+    EXPECT_EQ(form->Project_File, second);
 
     Type("City", QStringLiteral(" North"));
     form->Excite_Lang->setVisible(true);  // the category panel, as ticking shows it
@@ -386,7 +281,7 @@ TEST_F(FileMenu, SaveAsRenamesTheProjectAndTheNextSaveWritesTheNewFile)
     EXPECT_TRUE(asked.size() == 3) << "Save of a titled project shows no dialog";
     EXPECT_TRUE(ReadAll(second).contains("City=Leeds North"));
     EXPECT_EQ(ReadAll(first), firstSaved);
-    EXPECT_EQ(S(form->windowTitle()), "Tarnwick 2000 - second.twk");
+    EXPECT_EQ(form->windowTitle(), "Tarnwick 2000 - second.twk");
     EXPECT_TRUE(form->Excite_Lang->isHidden());
     EXPECT_FALSE(Mark());
 }
@@ -401,17 +296,16 @@ TEST_F(FileMenu, OpeningANameThatDoesNotExistGivesAnEmptyTitledProject)
     form->Engines[9].Selected = true;
     const QString file = Path(QStringLiteral("new project.twk"));
 
-    Answer(file);
-    form->Open1->trigger();
+    Trigger(form->Open1, file);
 
     for (const char *name : ProfileFields)
-        EXPECT_EQ(S(TextOf(name)), "") << name;
+        EXPECT_EQ(TextOf(Control(name)), "") << name;
     for (int n = 1; n <= EngineCount; ++n) {
         EXPECT_FALSE(form->EngineBox(n)->isChecked()) << n;
         EXPECT_FALSE(form->Engines[n].Selected) << n;
     }
-    EXPECT_EQ(S(form->Project_File), S(file));
-    EXPECT_EQ(S(form->windowTitle()), "Tarnwick 2000 - new project.twk");
+    EXPECT_EQ(form->Project_File, file);
+    EXPECT_EQ(form->windowTitle(), "Tarnwick 2000 - new project.twk");
     EXPECT_FALSE(Mark());
     EXPECT_FALSE(QFile::exists(file));
 }
@@ -419,21 +313,19 @@ TEST_F(FileMenu, OpeningANameThatDoesNotExistGivesAnEmptyTitledProject)
 TEST_F(FileMenu, AFailedSaveAsKeepsTheOldCaptionAndTheNextSaveWritesTheNewPath)
 {
     const QString first = Path(QStringLiteral("first.twk"));
-    Answer(first);
-    form->SaveAs1->trigger();
+    Trigger(form->SaveAs1, first);
     Type("Zip", QStringLiteral("12345"));
     ShowExcitesChoices();
     const QString target = Path(QStringLiteral("later/second.twk"));
 
-    Answer(target);
-    form->SaveAs1->trigger();
+    Trigger(form->SaveAs1, target);
 
-    EXPECT_EQ(errors, std::vector<std::string>{S(QStringLiteral("Unable to write to ") + target + QStringLiteral("."))});
+    EXPECT_EQ(errors, QStringList{"Unable to write to " + target + "."});
     EXPECT_TRUE(form->Excite_Cat->isVisible()) << "the command ended at the failed write";
-    EXPECT_EQ(S(form->windowTitle()), "Tarnwick 2000 - first.twk");
+    EXPECT_EQ(form->windowTitle(), "Tarnwick 2000 - first.twk");
     EXPECT_TRUE(Mark());
-    EXPECT_EQ(S(form->Project_File), S(target));
-    EXPECT_EQ(S(TextOf("Zip")), "12345");
+    EXPECT_EQ(form->Project_File, target);
+    EXPECT_EQ(TextOf(Control("Zip")), "12345");
 
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("later")));
     form->Save1->trigger();
@@ -441,27 +333,26 @@ TEST_F(FileMenu, AFailedSaveAsKeepsTheOldCaptionAndTheNextSaveWritesTheNewPath)
     EXPECT_EQ(asked.size(), 2u) << "the Save after the failure shows no dialog";
     EXPECT_TRUE(ReadAll(target).contains("Zip=12345"));
     EXPECT_FALSE(ReadAll(first).contains("Zip=12345"));
-    EXPECT_EQ(S(form->windowTitle()), "Tarnwick 2000 - first.twk");
+    EXPECT_EQ(form->windowTitle(), "Tarnwick 2000 - first.twk");
     EXPECT_FALSE(Mark());
-    EXPECT_EQ(errors.size(), 1u);
+    EXPECT_EQ(TakeErrors().size(), 1);
 }
 
 TEST_F(FileMenu, AFailedSaveOfATitledProjectChangesNothing)
 {
     const QString file = Path(QStringLiteral("gone/site.twk"));
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("gone")));
-    Answer(file);
-    form->SaveAs1->trigger();
+    Trigger(form->SaveAs1, file);
     ASSERT_TRUE(QDir(Path(QStringLiteral("gone"))).removeRecursively());
     Type("Phone", QStringLiteral("555"));
     ShowExcitesChoices();
 
     form->Save1->trigger();
 
-    EXPECT_EQ(errors, std::vector<std::string>{S(QStringLiteral("Unable to write to ") + file + QStringLiteral("."))});
+    EXPECT_EQ(TakeErrors(), QStringList{"Unable to write to " + file + "."});
     EXPECT_TRUE(form->Excite_Cat->isVisible()) << "the command ended at the failed write";
-    EXPECT_EQ(S(form->Project_File), S(file));
-    EXPECT_EQ(S(form->windowTitle()), "Tarnwick 2000 - site.twk");
+    EXPECT_EQ(form->Project_File, file);
+    EXPECT_EQ(form->windowTitle(), "Tarnwick 2000 - site.twk");
     EXPECT_TRUE(Mark());
 }
 
@@ -483,13 +374,11 @@ TEST_F(FileMenu, TheCaptionShowsTheFileNameWithItsExtensionNeverItsFolder)
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("a.dir")));
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name.toStdString());
-        Answer(Path(c.name));
-        form->Open1->trigger();
-        EXPECT_EQ(S(form->windowTitle()), S(c.caption));
-        Answer(Path(c.name));
+        Trigger(form->Open1, Path(c.name));
+        EXPECT_EQ(form->windowTitle(), c.caption);
         form->New1->trigger();
-        form->SaveAs1->trigger();
-        EXPECT_EQ(S(form->windowTitle()), S(c.caption));
+        Trigger(form->SaveAs1, Path(c.name));
+        EXPECT_EQ(form->windowTitle(), c.caption);
     }
 }
 

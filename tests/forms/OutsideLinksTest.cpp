@@ -10,13 +10,13 @@
 
 #include <functional>
 
-#include "AllWindows.h"
+#include "common/MainWindowTest.h"
 #include "forms/Artwork.h"
 #include "forms/Links.h"
 
 namespace {
 
-using OutsideLinks = AllWindows;
+using OutsideLinks = MainWindowTest;
 
 TEST_F(OutsideLinks, EachLinkOpensItsAddressFromItsOwnWindow)
 {
@@ -31,20 +31,20 @@ TEST_F(OutsideLinks, EachLinkOpensItsAddressFromItsOwnWindow)
     const QString offer = QLatin1String(Offer_URL);
     const QString referral = QLatin1String(Referral_URL);
     const Link links[] = {
-        {"Submit Now! banner", [&] { return form1->Image1; }, form1->TabSheet4, QLatin1String(Contest_URL), form1.get()},
-        {"banner 1", [&] { return form1->RxGIFAnimator1; }, form1->TabSheet5, offer, form1.get()},
-        {"Join Today!", [&] { return form1->Label32; }, form1->TabSheet5, offer, form1.get()},
-        {"banner 2", [&] { return form1->RxGIFAnimator2; }, form1->TabSheet5, referral, form1.get()},
-        {"Signup Today!", [&] { return form1->Label22; }, form1->TabSheet5, referral, form1.get()},
+        {"Submit Now! banner", [&] { return form->Image1; }, form->TabSheet4, QLatin1String(Contest_URL), form.get()},
+        {"banner 1", [&] { return form->RxGIFAnimator1; }, form->TabSheet5, offer, form.get()},
+        {"Join Today!", [&] { return form->Label32; }, form->TabSheet5, offer, form.get()},
+        {"banner 2", [&] { return form->RxGIFAnimator2; }, form->TabSheet5, referral, form.get()},
+        {"Signup Today!", [&] { return form->Label22; }, form->TabSheet5, referral, form.get()},
         {"About: mail", [&] { return form3->Label3; }, nullptr, QStringLiteral("mailto:%1").arg(QLatin1String(Mail_Address)), form3},
         {"About: homepage", [&] { return form3->Label4; }, nullptr, QLatin1String(Homepage_URL), form3},
     };
     for (const Link &link : links) {
         SCOPED_TRACE(link.Name);
         if (link.Page)
-            form1->PageControl1->setCurrentWidget(link.Page);
+            form->PageControl1->setCurrentWidget(link.Page);
         else
-            form1->About1->trigger();
+            form->About1->trigger();
         QWidget *control = link.Control();
         ASSERT_TRUE(control->isVisible());
         EXPECT_EQ(control->cursor().shape(), Qt::PointingHandCursor);
@@ -62,8 +62,8 @@ TEST_F(OutsideLinks, EachLinkOpensItsAddressFromItsOwnWindow)
 
 TEST_F(OutsideLinks, BannerOpensItsAddressInEveryFrame)
 {
-    form1->PageControl1->setCurrentWidget(form1->TabSheet5);
-    for (LinkLabel *banner : {form1->RxGIFAnimator1, form1->RxGIFAnimator2}) {
+    form->PageControl1->setCurrentWidget(form->TabSheet5);
+    for (LinkLabel *banner : {form->RxGIFAnimator1, form->RxGIFAnimator2}) {
         QMovie *movie = banner->movie();
         ASSERT_NE(movie, nullptr);
         for (int frame = 0; frame < movie->frameCount(); ++frame) {
@@ -77,9 +77,9 @@ TEST_F(OutsideLinks, BannerOpensItsAddressInEveryFrame)
 
 TEST_F(OutsideLinks, ADoubleClickOpensTheLinkOnceAndARightClickNot)
 {
-    form1->PageControl1->setCurrentWidget(form1->TabSheet5);
+    form->PageControl1->setCurrentWidget(form->TabSheet5);
     // What the window system sends for a double-click.
-    QWidget *link = form1->Label32;
+    QWidget *link = form->Label32;
     const QPointF at(5, 5);
     const auto send = [&](QEvent::Type type, Qt::MouseButtons held) {
         QMouseEvent event(type, at, link->mapToGlobal(at), Qt::LeftButton, held, Qt::NoModifier);
@@ -93,7 +93,7 @@ TEST_F(OutsideLinks, ADoubleClickOpensTheLinkOnceAndARightClickNot)
     EXPECT_EQ(opened.size(), 1u);
 
     opened.clear();
-    QTest::mouseClick(form1->Label32, Qt::RightButton);
+    QTest::mouseClick(form->Label32, Qt::RightButton);
     EXPECT_TRUE(opened.empty());
 }
 
@@ -128,7 +128,7 @@ TEST(LinkAddresses, HaveTheirFixedForm)
     EXPECT_TRUE(QRegularExpression(QRegularExpression::anchoredPattern(host)).match(draw.host()).hasMatch());
 }
 
-using SpecialOffers = AllWindows;
+using SpecialOffers = MainWindowTest;
 
 TEST_F(SpecialOffers, BannersAreTheirAnimationsAndTheContestBannerIsStill)
 {
@@ -139,8 +139,8 @@ TEST_F(SpecialOffers, BannersAreTheirAnimationsAndTheContestBannerIsStill)
         int Frames;
         int MinDelay, MaxDelay;  // ms
     };
-    for (const Banner &b : {Banner{form1->RxGIFAnimator1, Artwork::OfferBanner, 4, 1000, 1000},
-                            Banner{form1->RxGIFAnimator2, Artwork::AffiliateBanner, 13, 200, 2000}}) {
+    for (const Banner &b : {Banner{form->RxGIFAnimator1, Artwork::OfferBanner, 4, 1000, 1000},
+                            Banner{form->RxGIFAnimator2, Artwork::AffiliateBanner, 13, 200, 2000}}) {
         SCOPED_TRACE(b.Label->objectName().toStdString());
         ASSERT_NE(b.Label->movie(), nullptr);
         EXPECT_EQ(b.Label->movie()->fileName(), b.File);
@@ -166,19 +166,19 @@ TEST_F(SpecialOffers, BannersAreTheirAnimationsAndTheContestBannerIsStill)
     EXPECT_EQ(contest.format(), QByteArray("gif"));
     EXPECT_EQ(contest.imageCount(), 1);
     EXPECT_EQ(contest.size(), QSize(150, 40));
-    EXPECT_EQ(form1->Image1->pixmap().size(), QSize(150, 40));
+    EXPECT_EQ(form->Image1->pixmap().size(), QSize(150, 40));
 }
 
 TEST_F(SpecialOffers, BannersPlayOnlyWhileThePageShows)
 {
-    QMovie *banners[] = {form1->RxGIFAnimator1->movie(), form1->RxGIFAnimator2->movie()};
+    QMovie *banners[] = {form->RxGIFAnimator1->movie(), form->RxGIFAnimator2->movie()};
     ASSERT_NE(banners[0], nullptr);
     ASSERT_NE(banners[1], nullptr);
-    ASSERT_NE(form1->PageControl1->currentWidget(), form1->TabSheet5);
+    ASSERT_NE(form->PageControl1->currentWidget(), form->TabSheet5);
     for (QMovie *movie : banners)
         EXPECT_NE(movie->state(), QMovie::Running);
 
-    form1->PageControl1->setCurrentWidget(form1->TabSheet5);
+    form->PageControl1->setCurrentWidget(form->TabSheet5);
     for (QMovie *movie : banners)
         EXPECT_EQ(movie->state(), QMovie::Running);
     // The first frame shows as soon as the page opens, not one delay later.
@@ -187,42 +187,42 @@ TEST_F(SpecialOffers, BannersPlayOnlyWhileThePageShows)
         EXPECT_EQ(movie->currentPixmap().size(), QSize(125, 125));
     }
 
-    form1->PageControl1->setCurrentWidget(form1->TabSheet2);
+    form->PageControl1->setCurrentWidget(form->TabSheet2);
     for (QMovie *movie : banners)
         EXPECT_EQ(movie->state(), QMovie::Paused);
-    form1->PageControl1->setCurrentWidget(form1->TabSheet5);
+    form->PageControl1->setCurrentWidget(form->TabSheet5);
     for (QMovie *movie : banners)
         EXPECT_EQ(movie->state(), QMovie::Running);
 }
 
 TEST_F(SpecialOffers, PageTexts)
 {
-    EXPECT_EQ(form1->Label34->text(),
+    EXPECT_EQ(form->Label34->text(),
               QStringLiteral("If you have  a  website,  you  can  turn it  into  extra  money  by \n"
                              "giving   away   free   trials,   samples,   sweepstakes,  coupons,\n"
                              "catalogs, and a variety of other offers.  Join the fastest growing\n"
                              "Affiliate  Network  on   the   Internet  and  watch  your  revenue \n"
                              "stream grow!"));
-    EXPECT_EQ(form1->Label30->text(), QStringLiteral("J O I N   T H E   A F F I L I A T E   N E T W O R K "));
-    EXPECT_EQ(form1->Label32->text(), QStringLiteral("Join Today!"));
-    EXPECT_EQ(form1->Label22->text(), QStringLiteral("Signup Today!"));
+    EXPECT_EQ(form->Label30->text(), QStringLiteral("J O I N   T H E   A F F I L I A T E   N E T W O R K "));
+    EXPECT_EQ(form->Label32->text(), QStringLiteral("Join Today!"));
+    EXPECT_EQ(form->Label22->text(), QStringLiteral("Signup Today!"));
 
     // Our own heading and copy, in the same manner: spaced capitals with
     // three blanks between words and one after; five lines.
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("^(?:[A-Z] )+(?:  (?:[A-Z] )+)+$")).match(form1->Label21->text()).hasMatch())
-        << form1->Label21->text().toStdString();
-    EXPECT_EQ(form1->Label31->text().count(QLatin1Char('\n')), 4);
-    for (QLabel *label : {form1->Label21, form1->Label30, form1->Label31, form1->Label34})
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^(?:[A-Z] )+(?:  (?:[A-Z] )+)+$")).match(form->Label21->text()).hasMatch())
+        << form->Label21->text().toStdString();
+    EXPECT_EQ(form->Label31->text().count(QLatin1Char('\n')), 4);
+    for (QLabel *label : {form->Label21, form->Label30, form->Label31, form->Label34})
         EXPECT_EQ(label->textFormat(), Qt::PlainText) << label->objectName().toStdString();  // blanks kept as typed
 }
 
-// Every text of these windows fits its place in the layout, with the fonts
-// the program uses.
-TEST_F(AllWindows, NoTextIsClipped)
+// Every text of the page, of the About box and of the contest banner fits its
+// place in the layout, with the fonts the program uses.
+TEST_F(SpecialOffers, NoTextHereOrInTheAboutBoxIsClipped)
 {
-    form1->PageControl1->setCurrentWidget(form1->TabSheet5);
-    QList<QLabel *> labels = form1->TabSheet5->findChildren<QLabel *>();
-    labels << form3->findChildren<QLabel *>() << form1->Image1;
+    form->PageControl1->setCurrentWidget(form->TabSheet5);
+    QList<QLabel *> labels = form->TabSheet5->findChildren<QLabel *>();
+    labels << form3->findChildren<QLabel *>() << form->Image1;
     for (QLabel *label : labels) {
         if (label->movie())
             continue;  // the banners: checked by size above

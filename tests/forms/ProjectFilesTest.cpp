@@ -13,24 +13,31 @@
 #include <random>
 #include <vector>
 
-#include "engines/CategoryCodes.h"
-#include "forms/Unit1.h"
-#include "platform/gui/ErrorBox.h"
+#include "common/Files.h"
+#include "common/MainWindowTest.h"
 #include "common/RandomTexts.h"
 #include "common/RefusedWrites.h"
+#include "engines/CategoryCodes.h"
 
 namespace {
-
-std::string S(const QString &text)
-{
-    return text.toStdString();
-}
 
 // The controls of the 26 stored texts, in the file's order, by object name.
 const char *const TextControls[] = {
     "Title", "URL", "KeyWords", "Description", "Company", "Email", "First_Name", "Last_Name", "Country_ID",
     "Country", "City", "Zip", "State", "Street", "Phone", "Fax", "Excite_Lang", "Excite_Cat", "Magellan_Lang",
     "Magellan_Cat", "Yellow_Cat", "Shopping_Cat", "WebCraw_Lang", "WebCraw_Cat", "Jayde_Cat", "TotalSeek_Cat"};
+
+// The sections of the choices from Magellan's to AllDeal's, empty, as the
+// writer adds them in its order.
+const QByteArray EmptyChoicesMagellanToAllDeal =
+    "[Magellan]\r\nLanguage=\r\nCategory=\r\n"
+    "[Yellow]\r\nCategory=\r\n"
+    "[Shopping]\r\nCategory=\r\n"
+    "[WebCraw]\r\nLanguage=\r\nCategory=\r\n"
+    "[Jayde]\r\nCategory=\r\n"
+    "[TotalSeek]\r\nCategory=\r\n"
+    "[MSN]\r\nCategory=\r\n"
+    "[AllDeal]\r\nCategory=\r\n";
 
 // Everything of the window that a project file holds or that a read sets.
 struct WindowState
@@ -50,56 +57,19 @@ struct WindowState
     }
 };
 
-QString TextOf(QWidget *w)
-{
-    if (auto *edit = qobject_cast<QLineEdit *>(w))
-        return edit->text();
-    if (auto *memo = qobject_cast<TMemo *>(w))
-        return memo->Text();
-    return qobject_cast<TComboBox *>(w)->Text();
-}
-
-void SetTextOf(QWidget *w, const QString &text)
-{
-    if (auto *edit = qobject_cast<QLineEdit *>(w))
-        edit->setText(text);
-    else if (auto *memo = qobject_cast<TMemo *>(w))
-        memo->SetText(text);
-    else
-        qobject_cast<TComboBox *>(w)->SetText(text);
-}
-
-QByteArray ReadAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<none>");
-}
-
-void WriteAll(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(bytes);
-}
-
-class ProjectFiles : public ::testing::Test
+// The writer and the reader work on the window unshown.
+class ProjectFiles : public MainWindowTest
 {
 protected:
+    ProjectFiles() { showWindow = false; }
+
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
-        SetErrorBoxHandler([this](const QString &text) { errors.push_back(text); });
-        form = std::make_unique<TForm1>();
-    }
-
-    void TearDown() override
-    {
-        form.reset();
-        SetErrorBoxHandler({});
+        MainWindowTest::SetUp();
     }
 
     QString Path(const QString &name = QStringLiteral("project.twk")) const { return dir.filePath(name); }
-    QWidget *Control(const char *name) const { return form->findChild<QWidget *>(QLatin1String(name)); }
 
     WindowState State() const
     {
@@ -138,8 +108,6 @@ protected:
     }
 
     QTemporaryDir dir;
-    std::unique_ptr<TForm1> form;
-    std::vector<QString> errors;
 };
 
 // Each text of a project reaches the control of its name, or the window's
@@ -156,18 +124,18 @@ TEST_F(ProjectFiles, EveryTextIsBoundToThePlaceOfItsName)
         const QString put = QStringLiteral("put ") + QLatin1String(row.Name);
         const QString set = QStringLiteral("set ") + QLatin1String(row.Name);
         form->PutText(row.Id, put);
-        EXPECT_EQ(S(form->TextOf(row.Id)), S(put));
+        EXPECT_EQ(form->TextOf(row.Id), put);
         if (const auto code = codes.find(row.Name); code != codes.end()) {
             EXPECT_EQ(form->ControlOf(row.Id), nullptr);
-            EXPECT_EQ(S(form.get()->*code->second), S(put));
+            EXPECT_EQ(form.get()->*code->second, put);
             form.get()->*code->second = set;
         } else {
             ASSERT_NE(Control(row.Name), nullptr);
             EXPECT_EQ(form->ControlOf(row.Id), Control(row.Name));
-            EXPECT_EQ(S(TextOf(Control(row.Name))), S(put));
+            EXPECT_EQ(TextOf(Control(row.Name)), put);
             SetTextOf(Control(row.Name), set);
         }
-        EXPECT_EQ(S(form->TextOf(row.Id)), S(set));
+        EXPECT_EQ(form->TextOf(row.Id), set);
     }
 }
 
@@ -183,16 +151,7 @@ TEST_F(ProjectFiles, FreshProjectGivesTheBareFile)
     expected +=
         "[User Info]\r\nTitle=\r\nURL=\r\nKeyWords=\r\nDescription=\r\nCompany=\r\nEmail=\r\nFirst Name=\r\n"
         "Last Name=\r\nCountry ID=\r\nCountry=\r\nCity=\r\nZip=\r\nState=\r\nStreet=\r\nPhone=\r\nFax=\r\n"
-        "[Excite]\r\nLanguage=\r\nCategory=\r\n"
-        "[Magellan]\r\nLanguage=\r\nCategory=\r\n"
-        "[Yellow]\r\nCategory=\r\n"
-        "[Shopping]\r\nCategory=\r\n"
-        "[WebCraw]\r\nLanguage=\r\nCategory=\r\n"
-        "[Jayde]\r\nCategory=\r\n"
-        "[TotalSeek]\r\nCategory=\r\n"
-        "[MSN]\r\nCategory=\r\n"
-        "[AllDeal]\r\nCategory=\r\n"
-        "[whatUseek]\r\nCategory=\r\n";
+        "[Excite]\r\nLanguage=\r\nCategory=\r\n" + EmptyChoicesMagellanToAllDeal + "[whatUseek]\r\nCategory=\r\n";
     EXPECT_EQ(ReadAll(Path()), expected);
 
     // The writer changes nothing in the window.
@@ -253,15 +212,7 @@ TEST_F(ProjectFiles, SavingOverAFileChangesOnlyItsValues)
     for (int n = 2; n <= 31; ++n)
         expected += "CheckBox" + QByteArray::number(n) + (n == 3 ? "=1\r\n" : "=0\r\n");
     expected +=
-        "[Excite]\r\nLanguage=French \r\nCategory=\r\n"
-        "[Magellan]\r\nLanguage=\r\nCategory=\r\n"
-        "[Yellow]\r\nCategory=\r\n"
-        "[Shopping]\r\nCategory=\r\n"
-        "[WebCraw]\r\nLanguage=\r\nCategory=\r\n"
-        "[Jayde]\r\nCategory=\r\n"
-        "[TotalSeek]\r\nCategory=\r\n"
-        "[MSN]\r\nCategory=\r\n"
-        "[AllDeal]\r\nCategory=\r\n";
+        "[Excite]\r\nLanguage=French \r\nCategory=\r\n" + EmptyChoicesMagellanToAllDeal;
     EXPECT_EQ(ReadAll(Path()), expected);
 
     form->WriteData(form.get(), Path());
@@ -462,7 +413,7 @@ TEST_F(ProjectFiles, FailedSaveChangesNothing)
         errors.clear();
         RunGuarded([&] { form->WriteData(form.get(), path); });
         ASSERT_EQ(errors.size(), 1u);
-        EXPECT_EQ(S(errors[0]), S("Unable to write to " + path + "."));
+        EXPECT_EQ(errors[0], "Unable to write to " + path + ".");
         EXPECT_TRUE(State() == window);
         EXPECT_TRUE(form->Save1->isEnabled());
         EXPECT_EQ(form->windowTitle(), title);
@@ -498,10 +449,10 @@ TEST_F(ProjectFiles, FileSaveThatTheSystemRefusesChangesNothing)
             FileSizeLimit full(limit);
             form->Save1->trigger();
         }
-        EXPECT_EQ(errors, std::vector<QString>{"Unable to write to " + form->Project_File + "."});
+        EXPECT_EQ(errors, QStringList{"Unable to write to " + form->Project_File + "."});
         EXPECT_EQ(ReadAll(form->Project_File), before);
         EXPECT_TRUE(State() == window);
-        EXPECT_EQ(S(form->windowTitle()), "Tarnwick 2000 - project.twk");
+        EXPECT_EQ(form->windowTitle(), "Tarnwick 2000 - project.twk");
         EXPECT_TRUE(form->Save1->isEnabled());
         EXPECT_FALSE(form->Excite_Lang->isHidden());
         EXPECT_FALSE(form->Excite_Cat->isHidden());

@@ -1,22 +1,25 @@
-#include <gtest/gtest.h>
+// The submit addresses the main window builds from its controls.
 
 #include <QTest>
+#include <gtest/gtest.h>
 
+#include "common/MainWindowTest.h"
 #include "engines/Catalogue.h"
 #include "engines/CategoryCodes.h"
-#include "forms/Unit1.h"
 
 namespace {
 
-// Every control holds its own name, so a value taken from the wrong control shows.
-class ReadEngineTest : public ::testing::Test
+// Every control holds its own name, so a value taken from the wrong control
+// shows. The window stays unshown.
+class ReadEngineTest : public MainWindowTest
 {
 protected:
+    ReadEngineTest() { showWindow = false; }
+
     void SetUp() override
     {
-        form = std::make_unique<TForm1>();
-        for (QLineEdit *e : {form->Company, form->Email, form->First_Name, form->Last_Name, form->Street, form->City,
-                             form->State, form->Zip, form->Phone, form->Fax, form->Title, form->URL})
+        MainWindowTest::SetUp();
+        for (QLineEdit *e : ProfileEdits())
             e->setText(e->objectName());
         for (TComboBox *b : {form->Country_ID, form->Country, form->Excite_Lang, form->Excite_Cat,
                              form->Magellan_Lang, form->Magellan_Cat, form->WebCraw_Lang, form->WebCraw_Cat,
@@ -29,7 +32,6 @@ protected:
         form->MSN_Code = "MSN_Code";
         form->whatUseek_Code = "whatUseek_Code";
     }
-    std::unique_ptr<TForm1> form;
 };
 
 TEST_F(ReadEngineTest, TakesEveryValueFromItsOwnControl)

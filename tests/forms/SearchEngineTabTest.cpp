@@ -16,20 +16,20 @@
 #include <memory>
 #include <vector>
 
-#include "HintWalks.h"
-#include "MainWindow.h"
+#include "common/HintWalks.h"
+#include "common/MainWindowTest.h"
 
 namespace {
 
 // A point on the tick itself, inside the clickable part of any box.
 const QPoint OnTick(7, 8);
 
-class SearchEngineTab : public MainWindow
+class SearchEngineTab : public MainWindowTest
 {
 protected:
     void SetUp() override
     {
-        MainWindow::SetUp();
+        MainWindowTest::SetUp();
         form->PageControl1->setCurrentWidget(form->TabSheet3);
     }
 

@@ -13,7 +13,7 @@
 
 #include <functional>
 
-#include "AllWindows.h"
+#include "common/MainWindowTest.h"
 #include "forms/Artwork.h"
 #include "forms/Links.h"
 
@@ -51,7 +51,7 @@ struct Case
     WayOut Way;
 };
 
-class Secondary : public AllWindows
+class Secondary : public MainWindowTest
 {
 protected:
     QWidget *Window(Which which) const
@@ -63,10 +63,10 @@ protected:
     void Open(Which which)
     {
         if (which == Which::CountryId) {
-            form1->PageControl1->setCurrentWidget(form1->TabSheet2);
-            QTest::mouseClick(form1->SpeedButton6, Qt::LeftButton);
+            form->PageControl1->setCurrentWidget(form->TabSheet2);
+            QTest::mouseClick(form->SpeedButton6, Qt::LeftButton);
         } else {
-            form1->About1->trigger();
+            form->About1->trigger();
         }
     }
 
@@ -93,23 +93,23 @@ TEST_P(SecondaryWindows, MainWindowIsDisabledWhileShownAndEnabledBeforeItHides)
     const Case c = GetParam();
     QWidget *window = Window(c.Window);
     QPointer<QWidget> alive(window);
-    HideWatcher watcher(window, form1.get());
+    HideWatcher watcher(window, form.get());
 
     for (int round = 1; round <= 2; ++round) {
         SCOPED_TRACE(round);
         Open(c.Window);
         EXPECT_TRUE(window->isVisible());
-        EXPECT_FALSE(form1->isEnabled());
-        EXPECT_FALSE(form1->menuBar()->isEnabled());
+        EXPECT_FALSE(form->isEnabled());
+        EXPECT_FALSE(form->menuBar()->isEnabled());
 
         // The main window takes no clicks meanwhile.
-        QSignalSpy clicks(form1->SpeedButton6, &QAbstractButton::clicked);
-        QTest::mouseClick(form1->SpeedButton6, Qt::LeftButton);
+        QSignalSpy clicks(form->SpeedButton6, &QAbstractButton::clicked);
+        QTest::mouseClick(form->SpeedButton6, Qt::LeftButton);
         EXPECT_EQ(clicks.count(), 0);
 
         Leave(c.Window, c.Way);
         EXPECT_FALSE(window->isVisible());
-        EXPECT_TRUE(form1->isEnabled());
+        EXPECT_TRUE(form->isEnabled());
         EXPECT_EQ(watcher.Hides, round);
         EXPECT_TRUE(watcher.MainEnabledAtHide);
         // Hidden, never destroyed: the next showing shows the same window.
@@ -133,22 +133,22 @@ TEST_F(Secondary, EnterAndEscapeDoNothing)
             QWidget *target = window->focusWidget() ? window->focusWidget() : window;
             QTest::keyClick(target, key);
             EXPECT_TRUE(window->isVisible()) << window->windowTitle().toStdString() << " " << key;
-            EXPECT_FALSE(form1->isEnabled()) << window->windowTitle().toStdString() << " " << key;
+            EXPECT_FALSE(form->isEnabled()) << window->windowTitle().toStdString() << " " << key;
         }
         Leave(which, WayOut::OkButton);
     }
 }
 
-using CountryIdWindow = AllWindows;
+using CountryIdWindow = MainWindowTest;
 
 TEST_F(CountryIdWindow, MinimisedItKeepsTheMainWindowDisabled)
 {
-    QTest::mouseClick(form1->SpeedButton6, Qt::LeftButton);
+    QTest::mouseClick(form->SpeedButton6, Qt::LeftButton);
     form2->showMinimized();
-    EXPECT_FALSE(form1->isEnabled());
+    EXPECT_FALSE(form->isEnabled());
     form2->showNormal();
     QTest::mouseClick(form2->SpeedButton1, Qt::LeftButton);
-    EXPECT_TRUE(form1->isEnabled());
+    EXPECT_TRUE(form->isEnabled());
 }
 
 TEST_F(CountryIdWindow, ListsEveryCountryReadOnly)
@@ -181,8 +181,8 @@ TEST_F(CountryIdWindow, ListsEveryCountryReadOnly)
     // The same codes as the Country ID field offers, but for that list's
     // "00" and three codes of former places.
     QStringList offered;
-    for (int i = 0; i < form1->Country_ID->count(); ++i)
-        offered << form1->Country_ID->itemText(i);
+    for (int i = 0; i < form->Country_ID->count(); ++i)
+        offered << form->Country_ID->itemText(i);
     offered.removeOne(QStringLiteral("00"));
     offered << QStringLiteral("GS") << QStringLiteral("NT") << QStringLiteral("SU");
     codes.sort();
@@ -191,7 +191,7 @@ TEST_F(CountryIdWindow, ListsEveryCountryReadOnly)
 
     // The user can scroll and copy, not change it.
     EXPECT_TRUE(memo->isReadOnly());
-    QTest::mouseClick(form1->SpeedButton6, Qt::LeftButton);
+    QTest::mouseClick(form->SpeedButton6, Qt::LeftButton);
     memo->setFocus();
     QTest::keyClicks(memo, QStringLiteral("XY"));
     QTest::keyClick(memo, Qt::Key_Backspace);
@@ -203,7 +203,7 @@ TEST_F(CountryIdWindow, ListsEveryCountryReadOnly)
     QTest::mouseClick(form2->SpeedButton1, Qt::LeftButton);
 }
 
-TEST_F(AllWindows, SecondaryWindowsHaveTheirFixedShapeAndTitleBar)
+TEST_F(Secondary, WindowsHaveTheirFixedShapeAndTitleBar)
 {
     struct Expect
     {
@@ -228,7 +228,9 @@ TEST_F(AllWindows, SecondaryWindowsHaveTheirFixedShapeAndTitleBar)
     }
 }
 
-TEST_F(AllWindows, AboutBoxShowsNameVersionAndIcon)
+using AboutBox = MainWindowTest;
+
+TEST_F(AboutBox, ShowsNameVersionAndIcon)
 {
     EXPECT_EQ(form3->RxLabel1->text(), QStringLiteral("Tarnwick"));
     EXPECT_EQ(form3->RxLabel2->text(), QStringLiteral("Version 1.6 (beta -1) "));

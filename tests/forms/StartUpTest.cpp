@@ -10,21 +10,15 @@
 #include <functional>
 #include <memory>
 
-#include "MainWindow.h"
 #include "common/LocalHttpServer.h"
+#include "common/MainWindowTest.h"
 #include "engines/Catalogue.h"
 
 namespace {
 
-class StartUp : public MainWindow
+class StartUp : public MainWindowTest
 {
 protected:
-    std::vector<QLineEdit *> Edits() const
-    {
-        return {form->Company, form->Email, form->First_Name, form->Last_Name, form->Street, form->City,
-                form->State,   form->Zip,   form->Phone,      form->Fax,       form->Title,  form->URL};
-    }
-
     std::vector<TComboBox *> Choices() const
     {
         return {form->Excite_Lang, form->Excite_Cat, form->Yellow_Cat, form->Shopping_Cat, form->Magellan_Lang,
@@ -34,7 +28,7 @@ protected:
 
     void ExpectEmptyProfileAndNoTicks() const
     {
-        for (QLineEdit *e : Edits())
+        for (QLineEdit *e : ProfileEdits())
             EXPECT_TRUE(e->text().isEmpty()) << e->objectName().toStdString();
         EXPECT_TRUE(form->Country_ID->Text().isEmpty());
         EXPECT_TRUE(form->Country->Text().isEmpty());
@@ -134,7 +128,7 @@ TEST_F(StartUp, NewEmptiesTheProfileUnticksEveryEngineHidesThePanelAndClearsTheM
     for (const auto &panel : panels) {
         SCOPED_TRACE(panel.shown);
         form->PageControl1->setCurrentWidget(form->TabSheet2);
-        for (QLineEdit *e : Edits()) {
+        for (QLineEdit *e : ProfileEdits()) {
             form->PageControl1->setCurrentWidget(e->parentWidget());
             QTest::keyClicks(e, QStringLiteral("x"));
         }
@@ -150,7 +144,7 @@ TEST_F(StartUp, NewEmptiesTheProfileUnticksEveryEngineHidesThePanelAndClearsTheM
         QTest::mouseClick(form->CheckBox32, Qt::LeftButton, {}, QPoint(7, 8));
         panel.show();
         ASSERT_TRUE(panel.control->isVisible());
-        for (QLineEdit *e : Edits())
+        for (QLineEdit *e : ProfileEdits())
             ASSERT_EQ(e->text(), QStringLiteral("x")) << e->objectName().toStdString();
         ASSERT_EQ(form->Country_ID->Text(), QStringLiteral("UK"));
         ASSERT_EQ(form->Country->Text(), QStringLiteral("Chad"));

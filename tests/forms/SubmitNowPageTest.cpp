@@ -6,37 +6,24 @@
 #include <gtest/gtest.h>
 
 #include <iostream>
-#include <memory>
 
 #include "common/EventLoopWait.h"
 #include "common/LocalHttpServer.h"
+#include "common/MainWindowTest.h"
 #include "common/PageWindows.h"
-#include "common/QtPrinters.h"
 #include "engines/Catalogue.h"
-#include "forms/Unit1.h"
 #include "platform/gui/BrowserEngine.h"
-#include "platform/gui/ErrorBox.h"
-#include "platform/TickCount.h"
 
 namespace {
 
-class SubmitNowPage : public ::testing::Test
+class SubmitNowPage : public MainWindowTest
 {
 protected:
     void SetUp() override
     {
         ASSERT_TRUE(server.Listening());
-        SetErrorBoxHandler([this](const QString &text) { errors << text; });
-        form = std::make_unique<TForm1>();
+        MainWindowTest::SetUp();
         form->Hosts = SameHostForAll(server.Host());
-        form->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
-    }
-    void TearDown() override
-    {
-        form.reset();
-        SetErrorBoxHandler({});
-        SetTickCountSource({});
     }
 
     // Ticks engine n's box with the mouse, as a user does.
@@ -75,8 +62,6 @@ protected:
     }
 
     LocalHttpServer server;
-    std::unique_ptr<TForm1> form;
-    QStringList errors;
 };
 
 TEST_F(SubmitNowPage, SubmitLoadsEveryTickedEngineInOrderAndReturnsToIdle)
@@ -299,7 +284,7 @@ TEST_F(SubmitNowPage, MissingBrowserEngineGoesToTheErrorBox)
     ASSERT_TRUE(WaitUntil([&] { return server.requestLines.size() == 1; }, 15000));
     EXPECT_TRUE(server.requestLines[0].startsWith("GET /cgi-bin/newurl?ad=1&q= "));
     EXPECT_EQ(Views(), 1);
-    EXPECT_EQ(errors.size(), 1);
+    EXPECT_EQ(TakeErrors().size(), 1);
     ASSERT_TRUE(WaitIdle(15000));
 }
 

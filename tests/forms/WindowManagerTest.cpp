@@ -18,8 +18,8 @@
 #include <optional>
 #include <vector>
 
-#include "AllWindows.h"
-#include "HintWalks.h"
+#include "common/MainWindowTest.h"
+#include "common/HintWalks.h"
 
 namespace {
 
@@ -129,7 +129,7 @@ void ClickOnScreen(QPoint at)
                                      QStringLiteral("click"), QStringLiteral("1")});
 }
 
-class UnderWindowManager : public AllWindows
+class UnderWindowManager : public MainWindowTest
 {
 protected:
     void SetUp() override
@@ -139,15 +139,15 @@ protected:
             return;
         }
         StartWindowManager();
-        AllWindows::SetUp();
-        ASSERT_TRUE(QTest::qWaitFor([this] { return Frame(form1->winId()).has_value(); }, 15000));
+        MainWindowTest::SetUp();
+        ASSERT_TRUE(QTest::qWaitFor([this] { return Frame(form->winId()).has_value(); }, 15000));
     }
 
     void TearDown() override
     {
         if (!OnX11())
             return;
-        AllWindows::TearDown();
+        MainWindowTest::TearDown();
         wm.terminate();
         wm.waitForFinished(5000);
     }
@@ -160,10 +160,10 @@ protected:
     QWidget *Open(bool countryId)
     {
         if (countryId) {
-            form1->PageControl1->setCurrentWidget(form1->TabSheet2);
-            QTest::mouseClick(form1->SpeedButton6, Qt::LeftButton);
+            form->PageControl1->setCurrentWidget(form->TabSheet2);
+            QTest::mouseClick(form->SpeedButton6, Qt::LeftButton);
         } else {
-            form1->About1->trigger();
+            form->About1->trigger();
         }
         QWidget *window = countryId ? static_cast<QWidget *>(form2) : form3;
         EXPECT_TRUE(QTest::qWaitFor([window] { return Frame(window->winId()).has_value(); }, 15000));
@@ -237,7 +237,7 @@ TEST_F(UnderWindowManager, EachWindowsFrameIsCentredOnTheDesktopWhenFirstShown)
         const char *name;
         std::function<QWidget *()> show;
     } windows[] = {
-        {"main window", [this] { return static_cast<QWidget *>(form1.get()); }},
+        {"main window", [this] { return static_cast<QWidget *>(form.get()); }},
         {"Country ID", [this] { return Open(true); }},
         {"About", [this] { return Open(false); }},
     };
@@ -254,7 +254,7 @@ TEST_F(UnderWindowManager, EachWindowsFrameIsCentredOnTheDesktopWhenFirstShown)
         EXPECT_LE(qAbs(off->x()), 1.0) << "frame " << Frame(window->winId())->x() << " across";
         EXPECT_LE(qAbs(off->y()), 1.0) << "frame " << Frame(window->winId())->y() << " down";
         EXPECT_TRUE(settled);
-        if (window != form1.get())
+        if (window != form.get())
             QTest::mouseClick(window == form2 ? form2->SpeedButton1 : form3->SpeedButton1, Qt::LeftButton);
     }
 }
@@ -266,26 +266,26 @@ TEST_F(UnderWindowManager, SecondaryWindowsStayAboveTheMainWindowWhenItIsClicked
     for (bool countryId : {true, false}) {
         SCOPED_TRACE(countryId ? "Country ID" : "About");
         QWidget *window = Open(countryId);
-        ASSERT_FALSE(form1->isEnabled());
+        ASSERT_FALSE(form->isEnabled());
 
         // Qt tells the window manager whose window it is.
-        EXPECT_EQ(Property(Hex(window->winId()), "WM_TRANSIENT_FOR"), std::vector<qulonglong>{form1->winId()});
+        EXPECT_EQ(Property(Hex(window->winId()), "WM_TRANSIENT_FOR"), std::vector<qulonglong>{form->winId()});
 
         // A click on the greyed main window, beside the secondary window, once
         // the secondary window has the focus it was shown with.
         ASSERT_TRUE(QTest::qWaitFor([window] { return ActiveWindow() == window->winId(); }, 10000));
         QTest::qWait(100);
-        const std::optional<QRect> main = Frame(form1->winId());
+        const std::optional<QRect> main = Frame(form->winId());
         ASSERT_TRUE(main.has_value());
         ClickOnScreen(main->bottomLeft() + QPoint(12, -12));
-        ASSERT_TRUE(QTest::qWaitFor([this] { return ActiveWindow() == form1->winId(); }, 10000))
+        ASSERT_TRUE(QTest::qWaitFor([this] { return ActiveWindow() == form->winId(); }, 10000))
             << "the window manager did not take the click";
         QTest::qWait(200);
-        EXPECT_GT(StackPlace(window->winId()), StackPlace(form1->winId())) << "stacking, bottom to top: "
+        EXPECT_GT(StackPlace(window->winId()), StackPlace(form->winId())) << "stacking, bottom to top: "
                                                                         << ::testing::PrintToString(Stacking());
 
         QTest::mouseClick(countryId ? form2->SpeedButton1 : form3->SpeedButton1, Qt::LeftButton);
-        EXPECT_TRUE(form1->isEnabled());
+        EXPECT_TRUE(form->isEnabled());
     }
 }
 
@@ -304,7 +304,7 @@ TEST_F(UnderWindowManager, TitleBarsAskForTheirOwnButtons)
         std::function<QWidget *()> show;
         bool menuMinimiseClose;
     } windows[] = {
-        {"main window", [this] { return static_cast<QWidget *>(form1.get()); }, true},
+        {"main window", [this] { return static_cast<QWidget *>(form.get()); }, true},
         {"Country ID", [this] { return Open(true); }, true},
         {"About", [this] { return Open(false); }, false},
     };
@@ -325,7 +325,7 @@ TEST_F(UnderWindowManager, TitleBarsAskForTheirOwnButtons)
         } else {
             EXPECT_FALSE(w.menuMinimiseClose) << "no decorations asked for";
         }
-        if (window != form1.get())
+        if (window != form.get())
             QTest::mouseClick(window == form2 ? form2->SpeedButton1 : form3->SpeedButton1, Qt::LeftButton);
     }
 }
@@ -336,18 +336,18 @@ TEST_F(UnderWindowManager, TheHintHidesAsThePointerCrossesTheGroupBoxFromEverySi
 {
     if (!OnTheDesktop())
         return;
-    form1->PageControl1->setCurrentWidget(form1->TabSheet3);
-    for (const HintWalk &walk : HintWalks(form1->GroupBox1->rect(), form1->Label46->geometry(), 0)) {
+    form->PageControl1->setCurrentWidget(form->TabSheet3);
+    for (const HintWalk &walk : HintWalks(form->GroupBox1->rect(), form->Label46->geometry(), 0)) {
         SCOPED_TRACE(walk.name);
-        QTest::mouseClick(form1->Button2, Qt::LeftButton);
-        ASSERT_TRUE(form1->Label46->isVisible());
+        QTest::mouseClick(form->Button2, Qt::LeftButton);
+        ASSERT_TRUE(form->Label46->isVisible());
         std::vector<QPoint> onScreen;
         for (const QPoint &at : walk.points)
-            onScreen.push_back(form1->GroupBox1->mapToGlobal(at));
+            onScreen.push_back(form->GroupBox1->mapToGlobal(at));
         PointerThrough({onScreen.front()});
-        ASSERT_TRUE(form1->Label46->isVisible()) << "the walk starts outside the group box";
+        ASSERT_TRUE(form->Label46->isVisible()) << "the walk starts outside the group box";
         PointerThrough(onScreen);
-        EXPECT_FALSE(form1->Label46->isVisible());
+        EXPECT_FALSE(form->Label46->isVisible());
     }
 }
 

@@ -14,6 +14,7 @@
 
 #include "platform/Exception.h"
 #include "platform/IniFile.h"
+#include "common/Files.h"
 #include "common/RefusedWrites.h"
 
 namespace {
@@ -33,16 +34,8 @@ protected:
     QString Make(const QByteArray &bytes, const QString &name = QStringLiteral("f.ini")) const
     {
         const QString path = PathOf(name);
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(bytes);
+        WriteAll(path, bytes);
         return path;
-    }
-
-    static QByteArray Bytes(const QString &path)
-    {
-        QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
     }
 
     QTemporaryDir dir;
@@ -166,7 +159,7 @@ TEST_F(IniFileTest, NewFileTakesTheWriteOrder)
     ini.WriteInteger("CheckBox", "CheckBox3", -5);
     EXPECT_FALSE(QFile::exists(path)) << "nothing is written before UpdateFile";
     ini.UpdateFile();
-    EXPECT_EQ(Bytes(path), "[CheckBox]\r\nCheckBox1=1\r\nCheckBox2=0\r\nCheckBox3=-5\r\n"
+    EXPECT_EQ(ReadAll(path), "[CheckBox]\r\nCheckBox1=1\r\nCheckBox2=0\r\nCheckBox3=-5\r\n"
                            "[User Info]\r\nTitle=\r\nURL=http://x/?a=b\r\n");
 }
 
@@ -197,7 +190,7 @@ TEST_F(IniFileTest, WritingChangesOnlyTheValuesItSets)
     ini.WriteString("Tail", "more", "x");
     ini.WriteString("Fresh", "K", "");
     ini.UpdateFile();
-    EXPECT_EQ(Bytes(path),
+    EXPECT_EQ(ReadAll(path),
               "; made by hand\r\n"
               "\r\n"
               "[Other]\n"
@@ -220,12 +213,12 @@ TEST_F(IniFileTest, WritingChangesOnlyTheValuesItSets)
               "K=\r\n");
 
     // Writing the same values again gives the same bytes.
-    const QByteArray once = Bytes(path);
+    const QByteArray once = ReadAll(path);
     IniFile again(path);
     again.WriteString("User Info", "Title", "new");
     again.WriteString("Fresh", "K", "");
     again.UpdateFile();
-    EXPECT_EQ(Bytes(path), once);
+    EXPECT_EQ(ReadAll(path), once);
 }
 
 TEST_F(IniFileTest, WriteThenReadInTheSameObject)
@@ -248,7 +241,7 @@ TEST_F(IniFileTest, DeleteKeyRemovesOnlyItsLines)
     ini.DeleteKey("S", "K");
     ini.DeleteKey("T", "B");
     ini.UpdateFile();
-    EXPECT_EQ(Bytes(path), "[S]\r\nA=1\r\n[T]\r\nK=3\r\n");
+    EXPECT_EQ(ReadAll(path), "[S]\r\nA=1\r\n[T]\r\nK=3\r\n");
 }
 
 // Deleting keys and adding others in one object: added lines go after the
@@ -312,7 +305,7 @@ TEST_F(IniFileTest, DeletedLinesMakeRoomForAddedOnes)
         IniFile ini(path);
         c.change(ini);
         ini.UpdateFile();
-        EXPECT_EQ(Bytes(path), c.after) << c.what;
+        EXPECT_EQ(ReadAll(path), c.after) << c.what;
     }
 }
 
@@ -361,7 +354,7 @@ TEST_F(IniFileTest, EncodingKeepsEveryCharacterAndTheFilesOwnBytes)
         IniFile ini(path);
         ini.WriteString("S", "K", c.value);
         ini.UpdateFile();
-        EXPECT_EQ(Bytes(path), c.after) << c.what;
+        EXPECT_EQ(ReadAll(path), c.after) << c.what;
         EXPECT_EQ(IniFile(path).ReadString("S", "K", ""), c.value) << c.what;
     }
 }
@@ -373,7 +366,7 @@ TEST_F(IniFileTest, SaveKeepsThePermissions)
     IniFile ini(path);
     ini.WriteString("S", "K", "2");
     ini.UpdateFile();
-    EXPECT_EQ(Bytes(path), "[S]\r\nK=2\r\n");
+    EXPECT_EQ(ReadAll(path), "[S]\r\nK=2\r\n");
     const QFile::Permissions modeBits(0xF0FF);  // owner, group, others; not the current user's
     EXPECT_EQ(QFile::permissions(path) & modeBits,
               QFile::Permissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
@@ -388,7 +381,7 @@ TEST_F(IniFileTest, SaveFollowsASymbolicLink)
     ini.WriteString("S", "K", "2");
     ini.UpdateFile();
     EXPECT_TRUE(QFileInfo(link).isSymLink());
-    EXPECT_EQ(Bytes(target), "[S]\r\nK=2\r\n");
+    EXPECT_EQ(ReadAll(target), "[S]\r\nK=2\r\n");
 }
 
 // A project of about 8 KB, and a save that makes it longer.
@@ -425,7 +418,7 @@ TEST_F(IniFileTest, RefusedWriteLeavesTheFileByteForByte)
             FileSizeLimit full(limit);
             ExpectUnableToWrite(ini, path);
         }
-        EXPECT_EQ(Bytes(path), before);
+        EXPECT_EQ(ReadAll(path), before);
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"p.twk"})
             << "no temporary file is left";
     }
@@ -460,7 +453,7 @@ TEST_F(IniFileTest, SaveOnAFullDiskLeavesTheFile)
     IniFile ini(path);
     ini.WriteString("S", "K", "new");
     ExpectUnableToWrite(ini, path);
-    EXPECT_EQ(Bytes(path), before);
+    EXPECT_EQ(ReadAll(path), before);
     EXPECT_EQ(QDir(disk).entryList(QDir::Files | QDir::Hidden), QStringList({"filler", "p.twk"}))
         << "no temporary file is left";
 }
@@ -482,7 +475,7 @@ TEST_F(IniFileTest, SaveKeepsOwnerGroupAndMode)
     EXPECT_EQ(after.st_uid, 12345u);
     EXPECT_EQ(after.st_gid, 12345u);
     EXPECT_EQ(after.st_mode & 07777, 0640u);
-    EXPECT_EQ(Bytes(path), "[S]\r\nK=2\r\n");
+    EXPECT_EQ(ReadAll(path), "[S]\r\nK=2\r\n");
 }
 
 TEST_F(IniFileTest, FailedSaveReportsThePathAndLeavesTheFile)
@@ -504,7 +497,7 @@ TEST_F(IniFileTest, FailedSaveReportsThePathAndLeavesTheFile)
             EXPECT_EQ(e.Message, "Unable to write to " + path);
         }
     }
-    EXPECT_EQ(Bytes(readOnly), before);
+    EXPECT_EQ(ReadAll(readOnly), before);
     EXPECT_TRUE(QFileInfo(folder).isDir());
     EXPECT_FALSE(QFileInfo::exists(noFolder));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1) << "no temporary file is left";

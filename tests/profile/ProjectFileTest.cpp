@@ -16,6 +16,7 @@
 
 #include "platform/Exception.h"
 #include "profile/ProjectFile.h"
+#include "common/Files.h"
 #include "common/RandomTexts.h"
 #include "common/RefusedWrites.h"
 
@@ -59,18 +60,6 @@ class ProjectFileTest : public ::testing::Test
 protected:
     QString Path(const QString &name = QStringLiteral("p.twk")) const { return dir.filePath(name); }
 
-    static QByteArray Bytes(const QString &path)
-    {
-        QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
-    static void Put(const QString &path, const QByteArray &bytes)
-    {
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(bytes);
-    }
-
     QTemporaryDir dir;
 };
 
@@ -100,7 +89,7 @@ TEST_F(ProjectFileTest, WritesThe61KeysInTheirOrder)
         "[MSN]\r\nCategory=v26\r\n"
         "[AllDeal]\r\nCategory=v27\r\n"
         "[whatUseek]\r\nCategory=v28\r\n";
-    EXPECT_EQ(Bytes(Path()), expected);
+    EXPECT_EQ(ReadAll(Path()), expected);
 }
 
 TEST_F(ProjectFileTest, ReadsThe61KeysInTheWritersOrder)
@@ -143,7 +132,7 @@ TEST_F(ProjectFileTest, LineBreaksAreStoredEscapedWithAMark)
         v.texts[int(ProjectText::Description)] = c.text;
         QFile::remove(Path());
         WriteProject(Path(), SourceOf(v));
-        const QByteArray file = Bytes(Path());
+        const QByteArray file = ReadAll(Path());
         const qsizetype from = file.indexOf("Description=");
         const qsizetype to = file.indexOf("Company=");
         EXPECT_EQ(file.mid(from, to - from), c.lines) << c.text.toStdString();
@@ -155,10 +144,10 @@ TEST_F(ProjectFileTest, LineBreaksAreStoredEscapedWithAMark)
     WriteProject(Path(), SourceOf(v));
     v.texts[int(ProjectText::Description)] = "a\\nb";
     WriteProject(Path(), SourceOf(v));
-    EXPECT_FALSE(Bytes(Path()).contains("Escaped"));
+    EXPECT_FALSE(ReadAll(Path()).contains("Escaped"));
     EXPECT_EQ(Read(Path()).texts[int(ProjectText::Description)], "a\\nb");
     // A file that never had a mark reads "\\n" as it stands.
-    Put(Path(), "[User Info]\r\nKeyWords=a\\nb\r\n");
+    WriteAll(Path(), "[User Info]\r\nKeyWords=a\\nb\r\n");
     EXPECT_EQ(Read(Path()).texts[int(ProjectText::KeyWords)], "a\\nb");
 }
 
@@ -197,7 +186,7 @@ TEST_F(ProjectFileTest, MultiLineTextsKeepTheirFirst2047Characters)
         WriteProject(Path(), SourceOf(v));
         EXPECT_EQ(Read(Path()).texts[int(ProjectText::KeyWords)], c.read) << c.what;
     }
-    Put(Path(), "[User Info]\r\nTitle=" + QByteArray(2046, 'x') + "\\n\r\nTitle.Escaped=1\r\n");
+    WriteAll(Path(), "[User Info]\r\nTitle=" + QByteArray(2046, 'x') + "\\n\r\nTitle.Escaped=1\r\n");
     EXPECT_EQ(Read(Path()).texts[int(ProjectText::Title)], QString(2046, 'x') + "\n");
 }
 
@@ -210,7 +199,7 @@ TEST_F(ProjectFileTest, ReadTakesTheLow16BitsOfATick)
     } cases[] = {{"1", 1}, {"65537", 1}, {"0", 0}, {"2", 2}, {"257", 257}, {"65536", 0}, {"-1", 65535},
                  {"-65535", 1}, {"", 0}, {"yes", 0}, {"1.5", 0}, {"4294967297", 0}};
     for (const auto &c : cases) {
-        Put(Path(), QByteArray("[CheckBox]\r\nCheckBox32=") + c.value + "\r\n");
+        WriteAll(Path(), QByteArray("[CheckBox]\r\nCheckBox32=") + c.value + "\r\n");
         EXPECT_EQ(Read(Path()).ticks[32], c.expected) << c.value;
     }
 }
@@ -230,7 +219,7 @@ TEST_F(ProjectFileTest, RandomProfilesRoundTrip)
             QFile::remove(Path());
         WriteProject(Path(), SourceOf(v));
 
-        const QByteArray file = Bytes(Path());
+        const QByteArray file = ReadAll(Path());
         EXPECT_EQ(file.count('\n'), file.count("\r\n")) << "round " << round;
         const ReadBack r = Read(Path());
         for (int n = 1; n <= ProjectTickCount; ++n)
@@ -277,7 +266,7 @@ TEST_F(ProjectFileTest, MalformedFilesAreReadAndOverwrittenSafely)
             }
             }
         }
-        Put(Path(), bytes);
+        WriteAll(Path(), bytes);
         const ReadBack before = Read(Path());
         for (const QString &text : before.texts)
             ASSERT_LE(text.size(), 2 * 2047) << "round " << round;
@@ -371,7 +360,7 @@ TEST_F(ProjectFileTest, Utf16ProjectsStayUtf16)
         QFile::remove(Path());
         WriteProject(Path(), SourceOf(first));
         QStringEncoder toUtf16(encoding, QStringConverter::Flag::Stateless);
-        Put(Path(), toUtf16(QChar(0xFEFF) + QString::fromUtf8(Bytes(Path()))));
+        WriteAll(Path(), toUtf16(QChar(0xFEFF) + QString::fromUtf8(ReadAll(Path()))));
 
         const ReadBack r = Read(Path());
         for (int n = 1; n <= ProjectTickCount; ++n)
@@ -383,7 +372,7 @@ TEST_F(ProjectFileTest, Utf16ProjectsStayUtf16)
         for (QString &text : second.texts)
             text = random.Next();
         WriteProject(Path(), SourceOf(second));
-        const QByteArray bytes = Bytes(Path());
+        const QByteArray bytes = ReadAll(Path());
         EXPECT_TRUE(bytes.startsWith(encoding == QStringConverter::Utf16LE ? "\xFF\xFE" : "\xFE\xFF"));
         QStringDecoder fromUtf16(encoding,
                                  QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);

@@ -20,6 +20,7 @@ namespace {
 
 struct UrlCase
 {
+    const char *name;
     const char *address;
     const char *onTheWire;
 };
@@ -39,19 +40,20 @@ INSTANTIATE_TEST_SUITE_P(
     Addresses, AddressToUrlTest,
     ::testing::Values(
         // Values arrive percent-encoded and must stay so: "%26" is a value's "&".
-        UrlCase{"http://h.test/a?t=%26%23%25%2B&u=1", "http://h.test/a?t=%26%23%25%2B&u=1"},
-        UrlCase{"http://h.test/a?t=caf%C3%A9%0D%0Ax", "http://h.test/a?t=caf%C3%A9%0D%0Ax"},
+        UrlCase{"encodedSpecialCharacters", "http://h.test/a?t=%26%23%25%2B&u=1", "http://h.test/a?t=%26%23%25%2B&u=1"},
+        UrlCase{"encodedUtf8AndLineBreak", "http://h.test/a?t=caf%C3%A9%0D%0Ax", "http://h.test/a?t=caf%C3%A9%0D%0Ax"},
         // Blanks of the fixed pieces go as a browser sends them.
-        UrlCase{"http://h.test/AddUrl/AddingURL?url=&CAT=Add/Update Site&sv=AD",
+        UrlCase{"blankInAFixedValue", "http://h.test/AddUrl/AddingURL?url=&CAT=Add/Update Site&sv=AD",
                 "http://h.test/AddUrl/AddingURL?url=&CAT=Add/Update%20Site&sv=AD"},
-        UrlCase{"http://h.test/n/add.cgi?Contact Name=%20&Contact Email=",
+        UrlCase{"blanksInFixedKeys", "http://h.test/n/add.cgi?Contact Name=%20&Contact Email=",
                 "http://h.test/n/add.cgi?Contact%20Name=%20&Contact%20Email="},
-        UrlCase{"http://h.test/cgi-bin/addurl?NEWURL=&Submit=Add+URL&x=Submit!",
+        UrlCase{"plusAndExclamationMark", "http://h.test/cgi-bin/addurl?NEWURL=&Submit=Add+URL&x=Submit!",
                 "http://h.test/cgi-bin/addurl?NEWURL=&Submit=Add+URL&x=Submit!"},
-        UrlCase{"http://h.test//cgi-bin/addurl.cgi?Email=", "http://h.test//cgi-bin/addurl.cgi?Email="},
-        UrlCase{"http://h.test?url=x", "http://h.test?url=x"},
-        UrlCase{"http://127.0.0.1:8080/a.asp?p=http://127.0.0.1:8080/b.asp&q=1",
-                "http://127.0.0.1:8080/a.asp?p=http://127.0.0.1:8080/b.asp&q=1"}));
+        UrlCase{"doubleSlashInThePath", "http://h.test//cgi-bin/addurl.cgi?Email=", "http://h.test//cgi-bin/addurl.cgi?Email="},
+        UrlCase{"queryWithoutAPath", "http://h.test?url=x", "http://h.test?url=x"},
+        UrlCase{"addressInAValue", "http://127.0.0.1:8080/a.asp?p=http://127.0.0.1:8080/b.asp&q=1",
+                "http://127.0.0.1:8080/a.asp?p=http://127.0.0.1:8080/b.asp&q=1"}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 // The real control, loading from a server on this machine.
 class WebEngineBrowserTest : public ::testing::Test
