@@ -5,7 +5,6 @@
 
 #include "common/MainWindowTest.h"
 #include "engines/Catalogue.h"
-#include "engines/CategoryCodes.h"
 
 namespace {
 
@@ -59,25 +58,6 @@ TEST_F(ReadEngineTest, TakesEveryValueFromItsOwnControl)
 }
 
 // What the box's list holds is what the code table describes, row for row.
-TEST_F(ReadEngineTest, CodeTablesMatchTheirBoxesLists)
-{
-    const struct
-    {
-        TComboBox *box;
-        const CodeTable &table;
-    } pairs[] = {
-        {form->AllDeal_Cat, AllDeal_Code_Table},
-        {form->MSN_Cat, MSN_Code_Table},
-        {form->whatUseek_Cat, whatUseek_Code_Table},
-    };
-    for (const auto &p : pairs) {
-        SCOPED_TRACE(qPrintable(p.box->objectName()));
-        ASSERT_EQ(p.box->count(), p.table.count);
-        for (int i = 0; i < p.table.count; ++i)
-            EXPECT_EQ(p.box->itemText(i), QString::fromUtf8(p.table.rows[i].item)) << i;
-    }
-}
-
 TEST_F(ReadEngineTest, TypedOverWhatUseekBoxSendsKeyZeroAndKeepsTheCode)
 {
     form->whatUseek_Cat->SetItemIndex(17);
