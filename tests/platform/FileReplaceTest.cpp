@@ -246,6 +246,36 @@ TEST_F(FileReplace, NamesUpToTheSystemsLimitSave)
     }
 }
 
+// The new name in the folder must reach the disk too. When the folder cannot
+// be synced, the save is reported as failed: the file already holds the new
+// text (the old one is gone), but it is not known to be on the disk.
+TEST_F(FileReplace, FolderThatCannotBeSyncedFailsTheSave)
+{
+    const QByteArray path = At("p.twk");
+    File("p.twk", Before);
+    const int result = RunInChild([&] {
+        IniFile ini(QFile::decodeName(path));
+        ini.WriteString("S", "K", "new");  // the file is read by now
+        // The folder is the first thing the save opens: it gets the lowest
+        // free descriptor.
+        const int next = open("/dev/null", O_RDONLY | O_CLOEXEC);
+        close(next);
+        if (!RefuseFsyncOf(next))
+            return 3;
+        try {
+            ini.UpdateFile();
+            return 0;
+        } catch (const Exception &e) {
+            return e.Message == UnableToWrite(path) ? 1 : 2;
+        }
+    });
+    if (result == 3)
+        GTEST_SKIP() << "the system's calls cannot be filtered here";
+    EXPECT_EQ(result, 1);
+    EXPECT_EQ(Bytes(path), After);
+    EXPECT_EQ(Names(At("")), NamesOf({"p.twk"}));
+}
+
 // ---- Extended attributes and access control lists ----
 
 // The bytes of an access control list as the system stores it in
