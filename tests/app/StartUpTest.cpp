@@ -29,8 +29,10 @@
 
 namespace {
 
-// The project the started program opens, edits and saves.
+// The project the started program opens, edits and saves, and the command
+// it saves with: "Save" or "SaveAs" (onto the same file).
 constexpr char ProjectVariable[] = "TARNWICK_TEST_PROJECT";
+constexpr char CommandVariable[] = "TARNWICK_TEST_COMMAND";
 
 // ---- In the started program ----
 
@@ -49,8 +51,8 @@ TForm1 *ShownMainWindow()
     return nullptr;
 }
 
-// File > Open of the project, one letter typed into "Company", File > Save;
-// then the window is closed, which ends the program.
+// File > Open of the project, one letter typed into "Company", File > Save
+// or Save As; then the window is closed, which ends the program.
 void OpenEditSave()
 {
     TForm1 *form = ShownMainWindow();
@@ -62,7 +64,8 @@ void OpenEditSave()
     form->PageControl1->setCurrentWidget(form->TabSheet1);
     form->Company->setFocus();
     QTest::keyClicks(form->Company, QStringLiteral("x"));
-    form->Save1->trigger();
+    const bool saveAs = qEnvironmentVariable(CommandVariable) == QLatin1String("SaveAs");
+    (saveAs ? form->SaveAs1 : form->Save1)->trigger();
     if (form->Save1->isEnabled())
         Report(QStringLiteral("File > Save is still available"));
     form->close();
@@ -92,7 +95,7 @@ struct Ended
 // Starts the program (this binary, in its program role) on the project, its
 // files limited to `fileSize` bytes and SIGXFSZ at its default (ending the
 // process), as under "ulimit -f" in a shell; waits for its end.
-Ended RunProgramOn(const QString &project, rlim_t fileSize)
+Ended RunProgramOn(const QString &project, const char *command, rlim_t fileSize)
 {
     Ended ended;
     int out[2];
@@ -112,6 +115,8 @@ Ended RunProgramOn(const QString &project, rlim_t fileSize)
         setrlimit(RLIMIT_FSIZE, &limit);
         setenv("TARNWICK_TEST_RUN_PROGRAM", "1", 1);
         setenv(ProjectVariable, QFile::encodeName(project).constData(), 1);
+        setenv(CommandVariable, command, 1);
+        setenv("QT_QPA_PLATFORM", "offscreen", 0);
         alarm(60);  // a program that hangs ends by SIGALRM
         char *const args[] = {const_cast<char *>("Tarnwick"), nullptr};
         execv("/proc/self/exe", args);
@@ -134,10 +139,10 @@ Ended RunProgramOn(const QString &project, rlim_t fileSize)
     return ended;
 }
 
-// Started from a shell with "ulimit -f": File > Save of a project that grows
-// past the limit. The program must live on and show its error box, the edit
-// stay unsaved, the file keep its bytes, and nothing be left beside it.
-TEST(Program, SaveUnderAFileSizeLimitShowsTheErrorBoxAndKeepsTheFile)
+// Started from a shell with "ulimit -f": File > Save or Save As of a project
+// that grows past the limit. The program must live on and show its error box,
+// the edit stay unsaved, the file keep its bytes, and nothing be left beside it.
+void SaveUnderAFileSizeLimit(const char *command)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
@@ -146,8 +151,7 @@ TEST(Program, SaveUnderAFileSizeLimitShowsTheErrorBoxAndKeepsTheFile)
     const QByteArray before = "[User Info]\r\nCompany=Acme\r\n[Notes]\r\nText=" + QByteArray(4600, 'n') + "\r\n";
     WriteAll(project, before);
 
-    const Ended ended = RunProgramOn(project, rlim_t(before.size()));
-
+    const Ended ended = RunProgramOn(project, command, rlim_t(before.size()));
     ASSERT_TRUE(ended.exited) << "the program was ended by signal " << ended.code << " (" << strsignal(ended.code)
                               << ")";
     EXPECT_EQ(ended.code, 0);
@@ -158,10 +162,18 @@ TEST(Program, SaveUnderAFileSizeLimitShowsTheErrorBoxAndKeepsTheFile)
               QStringList{"p.twk"});
 
     // With room enough, the same steps save.
-    const Ended saved = RunProgramOn(project, RLIM_INFINITY);
+    const Ended saved = RunProgramOn(project, command, RLIM_INFINITY);
     ASSERT_TRUE(saved.exited) << "signal " << saved.code;
     EXPECT_EQ(saved.output, "");
     EXPECT_TRUE(ReadAll(project).contains("\r\nCompany=Acmex\r\n"));
+}
+
+TEST(Program, SaveUnderAFileSizeLimitShowsTheErrorBoxAndKeepsTheFile)
+{
+    for (const char *command : {"Save", "SaveAs"}) {
+        SCOPED_TRACE(command);
+        SaveUnderAFileSizeLimit(command);
+    }
 }
 
 }  // namespace
