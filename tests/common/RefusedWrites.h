@@ -17,7 +17,8 @@
 
 // While it lives, no file of this process may grow beyond `bytes`: a write
 // past the limit fails with EFBIG, as on a full disk or a quota, instead of
-// raising SIGXFSZ.
+// raising SIGXFSZ. The program ignores that signal from its start-up on;
+// tests/app shows that it does, in a process that has not been told to.
 class FileSizeLimit
 {
 public:
