@@ -1,9 +1,7 @@
 #include "platform/IniFile.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <QHash>
-#include <QRandomGenerator>
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <algorithm>
@@ -17,6 +15,7 @@
 #include <unistd.h>
 
 #include "platform/Exception.h"
+#include "platform/FileReplace.h"
 #include "platform/Windows1252.h"
 
 namespace {
@@ -303,22 +302,6 @@ bool ReadWhole(int fd, qsizetype expected, QByteArray &bytes)
         filled += n;
     }
     bytes.truncate(filled);
-    return true;
-}
-
-bool WriteWhole(int fd, QByteArrayView bytes)
-{
-    const char *p = bytes.data();
-    qsizetype left = bytes.size();
-    while (left > 0) {
-        const ssize_t n = write(fd, p, size_t(left));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        p += n;
-        left -= n;
-    }
     return true;
 }
 
@@ -806,56 +789,7 @@ void IniFile::Fail() const
 void IniFile::UpdateFile()
 {
     const Text &t = Loaded();
-
-    // A symbolic link stays; the file it leads to is replaced.
-    QFileInfo info(fileName_);
-    for (int hops = 0; info.isSymLink() && hops < 40; ++hops)
-        info.setFile(info.symLinkTarget());
-    if (info.isSymLink())
+    // A file we could not read is left alone: its contents would be lost.
+    if (t.unreadable || !ReplaceFile(fileName_, t.Bytes()))
         Fail();
-    const QByteArray target = QFile::encodeName(info.filePath());
-    struct stat old = {};
-    const bool exists = stat(target.constData(), &old) == 0;
-    // Folders, pipes, devices and sockets are left alone, and so is a file we
-    // could not read: its contents would be lost.
-    if ((exists && !S_ISREG(old.st_mode)) || t.unreadable)
-        Fail();
-    // The read-only attribute: a file that nobody may write is left alone, even
-    // by root, for whom the permission bits do not stop a write.
-    if (exists && (access(target.constData(), W_OK) != 0 || !(old.st_mode & 0222)))
-        Fail();
-
-    const QByteArray bytes = t.Bytes();
-
-    // A new file in the same folder, so that the rename below is one step.
-    const QByteArray folder = QFile::encodeName(info.absolutePath());
-    const QByteArray base = QFile::encodeName(info.fileName());
-    // No wider permissions than the old file's, not even for a moment.
-    const mode_t mode = exists ? old.st_mode & 0777 : 0666;
-    QByteArray temporary;
-    int fd = -1;
-    for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
-        temporary = folder + "/." + base + '.' + QByteArray::number(QRandomGenerator::global()->generate(), 36);
-        fd = open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-        if (fd < 0 && errno != EEXIST)
-            break;
-    }
-    if (fd < 0)
-        Fail();
-
-    bool written = WriteWhole(fd, bytes);
-    if (written && exists) {
-        // Where the process may: root keeps a user's file the user's, anyone
-        // the group. The mode goes last, as a change of owner clears set-id
-        // bits, and again in full, as the creation mask may have cut it.
-        if (fchown(fd, old.st_uid, old.st_gid) != 0)
-            (void)!fchown(fd, uid_t(-1), old.st_gid);
-        (void)!fchmod(fd, old.st_mode & 07777);
-    }
-    written = written && fsync(fd) == 0;
-    written = close(fd) == 0 && written;
-    if (!written || rename(temporary.constData(), target.constData()) != 0) {
-        unlink(temporary.constData());
-        Fail();
-    }
 }

@@ -69,11 +69,12 @@ public:
     void DeleteKey(const QString &section, const QString &key);
 
     // Writes the whole text to a new file beside the old one and puts it in
-    // the old one's place (following a symbolic link), with the old file's
-    // owner, group and permissions where the process may set them. Every
-    // step is checked: a file without any write permission (the read-only
-    // attribute, for root too), a folder, a pipe, a device, a missing folder,
-    // a full disk or any other refused write throws Exception
+    // the old one's place (platform/FileReplace: the file the path leads to,
+    // through its links, with the old file's owner, group, attributes and
+    // mode). Every step is checked: a file we could not read, a file without
+    // any write permission (the read-only attribute, for root too), a folder,
+    // a pipe, a device, a missing folder, a full disk, an attribute that
+    // cannot be carried over or any other refused write throws Exception
     // "Unable to write to <path>", and the old file stays byte for byte.
     void UpdateFile();
 

@@ -4,14 +4,21 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstddef>
 #include <functional>
+#include <linux/audit.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 // While it lives, no file of this process may grow beyond `bytes`: a write
 // past the limit fails with EFBIG, as on a full disk or a quota, instead of
-// raising SIGXFSZ.
+// raising SIGXFSZ. The program ignores that signal from its start-up on;
+// tests/app shows that it does, in a process that has not been told to.
 class FileSizeLimit
 {
 public:
@@ -64,4 +71,33 @@ inline int RunInChild(const std::function<int()> &body, unsigned seconds = 5)
         if (errno != EINTR)
             return -2;
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// From now on, for good, the system fails each fsync of the descriptor with
+// EIO, as a disk that fails does; for a child process (RunInChild). False
+// where it cannot be arranged.
+inline bool RefuseFsyncOf(int fd)
+{
+#if defined(__x86_64__)
+    constexpr uint32_t arch = AUDIT_ARCH_X86_64;
+#elif defined(__aarch64__)
+    constexpr uint32_t arch = AUDIT_ARCH_AARCH64;
+#else
+    constexpr uint32_t arch = 0;
+    return false;
+#endif
+    // The descriptor is the low half of the first argument on these machines.
+    sock_filter filter[] = {
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, arch, 1, 0),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_fsync, 0, 3),
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, args[0])),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, uint32_t(fd), 0, 1),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | EIO),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+    };
+    sock_fprog program = {static_cast<unsigned short>(sizeof filter / sizeof filter[0]), filter};
+    return prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 && prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
 }
