@@ -50,17 +50,6 @@ protected:
             QApplication::instance()->notify(target, &wheel);
         }
     }
-
-    // Picks item `index` from the box's open list with the mouse.
-    void Choose(TComboBox *box, int index)
-    {
-        box->showPopup();
-        QAbstractItemView *list = box->view();
-        const QModelIndex item = list->model()->index(index, 0);
-        list->scrollTo(item);
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(item).center());
-        ASSERT_EQ(box->ItemIndex(), index);
-    }
 };
 
 // The menus have no access letters, so Alt with a letter opens nothing; it

@@ -71,17 +71,6 @@ protected:
         QCursor::setPos(QPoint(5000, 5000));
         QTest::mouseMove(widget, at);
     }
-
-    // Picks item `index` from the box's open list with the mouse.
-    void Choose(TComboBox *box, int index)
-    {
-        box->showPopup();
-        QAbstractItemView *list = box->view();
-        const QModelIndex item = list->model()->index(index, 0);
-        list->scrollTo(item);
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(item).center());
-        ASSERT_EQ(box->ItemIndex(), index);
-    }
 };
 
 // ---- The category panel -------------------------------------------------------
