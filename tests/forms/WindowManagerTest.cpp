@@ -450,7 +450,7 @@ TEST_F(UnderWindowManager, TypingGoesOnInTheFieldOnceASecondaryWindowCloses)
 {
     if (!OnTheDesktop())
         return;
-    enum class Way { Ok, CloseBox };
+    enum class Way { Ok, CloseBox, CloseKey };
     const struct
     {
         const char *name;
@@ -459,7 +459,9 @@ TEST_F(UnderWindowManager, TypingGoesOnInTheFieldOnceASecondaryWindowCloses)
     } cases[] = {
         {"Country ID, OK", true, Way::Ok},
         {"Country ID, its close box", true, Way::CloseBox},
+        {"Country ID, Alt+F4", true, Way::CloseKey},
         {"About, OK", false, Way::Ok},
+        {"About, Alt+F4", false, Way::CloseKey},
     };
     TComboBox *field = form->Country_ID;
     for (const auto &c : cases) {
@@ -487,10 +489,12 @@ TEST_F(UnderWindowManager, TypingGoesOnInTheFieldOnceASecondaryWindowCloses)
 
         if (c.way == Way::Ok) {
             ClickOn(c.countryId ? form2->SpeedButton1 : form3->SpeedButton1);
-        } else {
+        } else if (c.way == Way::CloseBox) {
             const std::optional<QPoint> button = CloseButton(window->winId());
             ASSERT_TRUE(button.has_value());
             ClickOnScreen(*button);
+        } else {
+            TypeOnScreen("alt+F4");
         }
         ASSERT_TRUE(QTest::qWaitFor([this, window] { return !window->isVisible() && form->isActiveWindow(); }, 10000));
         EXPECT_TRUE(QTest::qWaitFor([field] { return field->hasFocus(); }, 2000))
