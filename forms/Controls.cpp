@@ -5,8 +5,10 @@
 #include <QCompleter>
 #include <QKeyEvent>
 #include <QPointer>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QTextDocument>
+#include <QWheelEvent>
 
 namespace {
 // A line edit that already has a completer keeps it when it joins a combo box,
@@ -34,6 +36,9 @@ TComboBox::TComboBox(QWidget *parent) : QComboBox(parent)
     installEventFilter(this);
     edit->installEventFilter(this);
     setMaxVisibleItems(8);
+    // The wheel over a box the user is not working in must not take the focus,
+    // and so change the box.
+    setFocusPolicy(Qt::StrongFocus);
     setCurrentIndex(-1);
     // Filling an empty box makes Qt choose its first item; nothing is chosen
     // until the user picks one, so the list opens on no item and the arrow
@@ -50,6 +55,8 @@ TComboBox::TComboBox(QWidget *parent) : QComboBox(parent)
         setEditText(textBeforeFill_);
     });
     connect(this, &QComboBox::activated, this, [this](int index) {
+        if (leaving_)
+            return;
         itemIndex_ = index;
         emit Change();
     });
@@ -70,6 +77,23 @@ bool TComboBox::eventFilter(QObject *watched, QEvent *event)
     return QComboBox::eventFilter(watched, event);
 }
 
+// Losing the focus (to another control, or to the box's own list as it opens)
+// makes Qt look the typed text up in the list and report the item it finds as
+// chosen. A typed text is never a choice, so that report is not taken.
+void TComboBox::focusOutEvent(QFocusEvent *event)
+{
+    const QScopedValueRollback<bool> leaving(leaving_, true);
+    QComboBox::focusOutEvent(event);
+}
+
+void TComboBox::wheelEvent(QWheelEvent *event)
+{
+    if (hasFocus())
+        QComboBox::wheelEvent(event);
+    else
+        event->ignore();
+}
+
 void TComboBox::SetText(const QString &text)
 {
     const QSignalBlocker block(this);
@@ -83,6 +107,18 @@ void TComboBox::SetItemIndex(int index)
     setCurrentIndex(itemIndex_);
     if (itemIndex_ < 0)
         setEditText(QString());
+}
+
+bool AltKeysTypeNothing::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress || !watched->isWidgetType())
+        return false;
+    const auto *key = static_cast<QKeyEvent *>(event);
+    const Qt::KeyboardModifiers mods = key->modifiers();
+    if (!(mods & Qt::AltModifier) || (mods & Qt::ControlModifier))
+        return false;
+    const QString text = key->text();
+    return !text.isEmpty() && text.front().isPrint();
 }
 
 TMemo::TMemo(QWidget *parent) : QPlainTextEdit(parent)

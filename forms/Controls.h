@@ -13,7 +13,9 @@
 // - ItemIndex() is the chosen item, and becomes -1 as soon as the user types;
 // - Change() is raised only for the user's typing or picking, never for the
 //   program's own SetText()/SetItemIndex();
-// - Enter never adds the typed text to the list.
+// - Enter never adds the typed text to the list;
+// - leaving the box never chooses the item whose text was typed;
+// - the mouse wheel changes the item only while the box has the focus.
 class TComboBox : public QComboBox
 {
     Q_OBJECT
@@ -34,10 +36,13 @@ signals:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
 
 private:
     int itemIndex_ = -1;
     bool fromCode_ = false;
+    bool leaving_ = false;
     QString textBeforeFill_;
 };
 
@@ -73,6 +78,20 @@ public:
 
 protected:
     bool hitButton(const QPoint &pos) const override { return rect().contains(pos); }
+};
+
+// Keeps Alt with a character key from becoming text in any control of the
+// application: such a key is a command (the menus have no access letters, so
+// it opens nothing), never typing. Installed on the application object, so
+// every edit, memo and combo box, whatever its class, is covered. Alt with
+// Ctrl is left alone: some keyboards type characters with it (AltGr).
+class AltKeysTypeNothing : public QObject
+{
+public:
+    explicit AltKeysTypeNothing(QObject *parent) : QObject(parent) {}
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 };
 
 // The widgets below a root by object name, found in one walk of the tree, so

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QPointer>
 #include <QString>
 #include <array>
 #include <cstdint>
@@ -144,6 +145,9 @@ public:
     // while that page shows. Called once by the constructor.
     void SetUpOffers();
 
+protected:
+    void changeEvent(QEvent *event) override;
+
 private:
     // Run once by the constructor: binds each project text to its control
     // or code variable (Unit1.cpp); binds each engine's choice boxes and the
@@ -152,6 +156,12 @@ private:
     void BindTexts(const NamedChildren &named);
     void SetUpPanel(const NamedChildren &named);
     void SetUpRun();
+
+    // Enables the window again as a secondary window closes, and gives the
+    // focus back to the control that had it when that window opened
+    // (Unit1_Links.cpp).
+    void EnableAgain();
+    QPointer<QWidget> focusBeforeSecondary_;
 
     struct TextPlace
     {

@@ -16,10 +16,14 @@ namespace {
 void ShowInFront(QWidget *window, TForm1 *main)
 {
     // Kept above the main window, so a click on the disabled main window
-    // cannot bury it.
+    // cannot bury it. Modal, so that nothing reaches the main window meanwhile,
+    // not even the window manager's close requests (its close box, its close
+    // key), which a disabled window would still obey; the window manager is
+    // told as well. show() still returns at once: no modal loop runs.
     window->winId();
     if (main->windowHandle())
         window->windowHandle()->setTransientParent(main->windowHandle());
+    window->setWindowModality(Qt::ApplicationModal);
     window->show();
     window->raise();
     window->activateWindow();
@@ -76,12 +80,39 @@ void TForm1::SetUpOffers()
 
 void TForm1::SpeedButton6Click()
 {
+    focusBeforeSecondary_ = focusWidget();
     ShowInFront(Form2.get(), this);
 }
 
 void TForm1::About1Click()
 {
+    focusBeforeSecondary_ = focusWidget();
     ShowInFront(Form3.get(), this);
+}
+
+// A click on the greyed main window may still make it the active window (the
+// window manager, or Qt asking for it on the press); the secondary window that
+// shows takes the activation back, so keys keep going to it.
+void TForm1::changeEvent(QEvent *event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() != QEvent::ActivationChange || !isActiveWindow() || isEnabled())
+        return;
+    for (QWidget *window : {static_cast<QWidget *>(Form2.get()), static_cast<QWidget *>(Form3.get())}) {
+        if (window && window->isVisible()) {
+            window->raise();
+            window->activateWindow();
+        }
+    }
+}
+
+void TForm1::EnableAgain()
+{
+    setEnabled(true);
+    // Disabling took the focus from the control that had it; it gets it back,
+    // so the user's typing goes on there once this window is active again.
+    if (focusBeforeSecondary_ && focusBeforeSecondary_->isVisible() && focusBeforeSecondary_->isEnabled())
+        focusBeforeSecondary_->setFocus(Qt::ActiveWindowFocusReason);
 }
 
 void TForm1::Image1Click()

@@ -8,6 +8,7 @@
 // box showed that it did not take, or a file dialog came that it did not
 // answer. At its end these stand-ins, and a clock the test set, are put back.
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QString>
@@ -113,6 +114,18 @@ protected:
 
     // The main window's control of that name.
     QWidget *Control(const char *name) const { return form->findChild<QWidget *>(QLatin1String(name)); }
+
+    // Picks item `index` from the box's open list with the mouse, as the user
+    // does.
+    void Choose(TComboBox *box, int index)
+    {
+        box->showPopup();
+        QAbstractItemView *list = box->view();
+        const QModelIndex item = list->model()->index(index, 0);
+        list->scrollTo(item);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(item).center());
+        ASSERT_EQ(box->ItemIndex(), index);
+    }
 
     // The profile's twelve one-line edits.
     std::vector<QLineEdit *> ProfileEdits() const

@@ -2,6 +2,7 @@
 // category panel, ticking, Select All / Unselect All and the category codes.
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QCursor>
 #include <QFontMetrics>
 #include <QLabel>
@@ -69,17 +70,6 @@ protected:
     {
         QCursor::setPos(QPoint(5000, 5000));
         QTest::mouseMove(widget, at);
-    }
-
-    // Picks item `index` from the box's open list with the mouse.
-    void Choose(TComboBox *box, int index)
-    {
-        box->showPopup();
-        QAbstractItemView *list = box->view();
-        const QModelIndex item = list->model()->index(index, 0);
-        list->scrollTo(item);
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(item).center());
-        ASSERT_EQ(box->ItemIndex(), index);
     }
 };
 
@@ -651,6 +641,57 @@ TEST_F(SearchEngineTab, TypingOverAChosenItemKeepsTheCode)
     Click(29);
     QTest::keyClicks(form->MSN_Cat->lineEdit(), QStringLiteral("Knitting"));
     EXPECT_TRUE(form->MSN_Code.isEmpty());
+}
+
+// Leaving a box whose typed text equals an item chooses nothing: the code,
+// and whatUseek's item number in its address, stay as the typing left them.
+TEST_F(SearchEngineTab, LeavingATypedItemTextChoosesNothing)
+{
+    const struct
+    {
+        int engine;
+        TComboBox *box;
+        int picked;
+        const char *typed;  // the exact text of another item
+        QString TForm1::*code;
+        const char *pickedCode;
+        int typedItem;
+        const char *typedCode;
+    } cases[] = {
+        {21, form->AllDeal_Cat, 11, "Recreation", &TForm1::AllDeal_Code, "38", 5, "10"},
+        {29, form->MSN_Cat, 14, "--Weather", &TForm1::MSN_Code, "1266052", 68, "1129424"},
+        {30, form->whatUseek_Cat, 17, "Automotive", &TForm1::whatUseek_Code, "363", 0, "15"},
+    };
+    QApplication::setActiveWindow(form.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        Click(c.engine);
+        Choose(c.box, c.picked);
+        ASSERT_EQ(form.get()->*c.code, QLatin1String(c.pickedCode));
+
+        c.box->setFocus();
+        ASSERT_TRUE(c.box->hasFocus());
+        QTest::keyClick(c.box, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(c.box, QLatin1String(c.typed));
+        ASSERT_EQ(c.box->Text(), QLatin1String(c.typed));
+        form->ReadEngine(form.get());
+        const QString typedAddress = form->Engines[c.engine].SubmitURL;
+
+        QTest::keyClick(c.box, Qt::Key_Tab);
+        ASSERT_FALSE(c.box->hasFocus());
+        EXPECT_EQ(c.box->ItemIndex(), -1);
+        EXPECT_EQ(c.box->Text(), QLatin1String(c.typed));
+        EXPECT_EQ(form.get()->*c.code, QLatin1String(c.pickedCode));
+        form->ReadEngine(form.get());
+        EXPECT_EQ(form->Engines[c.engine].SubmitURL, typedAddress);
+
+        // A pick from the list still counts, the typed item's too.
+        Choose(c.box, c.typedItem);
+        EXPECT_EQ(form.get()->*c.code, QLatin1String(c.typedCode));
+    }
+    form->ReadEngine(form.get());
+    EXPECT_TRUE(form->Engines[30].SubmitURL.contains(QStringLiteral("&chk1=15"))) << S(form->Engines[30].SubmitURL);
 }
 
 TEST_F(SearchEngineTab, EnterOnATypedItemTextChoosesNothing)

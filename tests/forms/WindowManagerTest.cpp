@@ -8,9 +8,12 @@
 // "xcb" platform and does its work. A missing tool is a failure, not a skip:
 // scripts/deps.sh installs them.
 
+#include <QApplication>
 #include <QGuiApplication>
+#include <QMenuBar>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <algorithm>
@@ -127,6 +130,37 @@ void ClickOnScreen(QPoint at)
 {
     Tool(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()),
                                      QStringLiteral("click"), QStringLiteral("1")});
+}
+
+// Gives the window manager and the program the time to answer a click or a
+// key: what they do comes well within it.
+void Settle()
+{
+    QTest::qWait(1500);
+}
+
+void ClickOn(QWidget *control)
+{
+    ClickOnScreen(control->mapToGlobal(control->rect().center()));
+}
+
+// Real keys, as the X server sends them to the window with the input focus
+// (or to the window manager, for its own keys): "alt+F4", "U".
+void TypeOnScreen(const char *keys)
+{
+    Tool(QStringLiteral("xdotool"), {QStringLiteral("key"), QLatin1String(keys)});
+}
+
+// The middle of the close button in a window's frame: openbox puts it last
+// on the title bar, a square as high as the bar's buttons, at its right end.
+std::optional<QPoint> CloseButton(WId window)
+{
+    const std::optional<QRect> frame = Frame(window);
+    const std::vector<qulonglong> extents = Property(Hex(window), "_NET_FRAME_EXTENTS");
+    if (!frame || extents.size() != 4)
+        return std::nullopt;
+    const int bar = int(extents[2]);
+    return QPoint(frame->right() - int(extents[1]) - bar / 2 + 1, frame->top() + bar / 2);
 }
 
 class UnderWindowManager : public MainWindowTest
@@ -278,9 +312,9 @@ TEST_F(UnderWindowManager, SecondaryWindowsStayAboveTheMainWindowWhenItIsClicked
         const std::optional<QRect> main = Frame(form->winId());
         ASSERT_TRUE(main.has_value());
         ClickOnScreen(main->bottomLeft() + QPoint(12, -12));
-        ASSERT_TRUE(QTest::qWaitFor([this] { return ActiveWindow() == form->winId(); }, 10000))
-            << "the window manager did not take the click";
-        QTest::qWait(200);
+        // The secondary window stays the active one, as the main window waits for it.
+        Settle();
+        EXPECT_EQ(Hex(ActiveWindow()), Hex(window->winId()));
         EXPECT_GT(StackPlace(window->winId()), StackPlace(form->winId())) << "stacking, bottom to top: "
                                                                         << ::testing::PrintToString(Stacking());
 
@@ -348,6 +382,125 @@ TEST_F(UnderWindowManager, TheHintHidesAsThePointerCrossesTheGroupBoxFromEverySi
         ASSERT_TRUE(form->Label46->isVisible()) << "the walk starts outside the group box";
         PointerThrough(onScreen);
         EXPECT_FALSE(form->Label46->isVisible());
+    }
+}
+
+// While a secondary window shows, the main window takes no close request: its
+// close box does nothing, and a click on it leaves the secondary window the
+// active one, so the close key that follows closes that window (its own way
+// out) and gives the main window back. The program goes on either way.
+TEST_F(UnderWindowManager, TheGreyedMainWindowCannotBeClosed)
+{
+    if (!OnTheDesktop())
+        return;
+    QSignalSpy lastClosed(qApp, &QGuiApplication::lastWindowClosed);
+    const struct
+    {
+        const char *name;
+        std::function<void()> request;
+        bool secondaryCloses;
+    } requests[] = {
+        {"its close box",
+         [this] {
+             const std::optional<QPoint> closeBox = CloseButton(form->winId());
+             ASSERT_TRUE(closeBox.has_value());
+             ClickOnScreen(*closeBox);
+         },
+         false},
+        {"Alt+F4 after a click on it",
+         [this] {
+             const std::optional<QRect> main = Frame(form->winId());
+             ASSERT_TRUE(main.has_value());
+             ClickOnScreen(main->bottomLeft() + QPoint(12, -12));
+             Settle();
+             EXPECT_NE(Hex(ActiveWindow()), Hex(form->winId())) << "the click made the main window the active one";
+             TypeOnScreen("alt+F4");
+         },
+         true},
+    };
+    for (bool countryId : {true, false}) {
+        for (const auto &r : requests) {
+            SCOPED_TRACE(std::string(countryId ? "Country ID, " : "About, ") + r.name);
+            QWidget *window = Open(countryId);
+            ASSERT_TRUE(QTest::qWaitFor([window] { return ActiveWindow() == window->winId(); }, 10000));
+            QTest::qWait(100);
+
+            r.request();
+            Settle();
+            EXPECT_TRUE(form->isVisible()) << "the main window closed";
+            EXPECT_EQ(lastClosed.count(), 0);
+            EXPECT_EQ(window->isVisible(), !r.secondaryCloses);
+            EXPECT_EQ(form->isEnabled(), r.secondaryCloses);
+            EXPECT_EQ(Hex(ActiveWindow()), Hex(r.secondaryCloses ? form->winId() : window->winId()));
+
+            if (window->isVisible())
+                QTest::mouseClick(countryId ? form2->SpeedButton1 : form3->SpeedButton1, Qt::LeftButton);
+            if (!form->isVisible()) {
+                // Shown again, so that the next request meets a main window.
+                form->show();
+                ASSERT_TRUE(QTest::qWaitFor([this] { return Frame(form->winId()).has_value(); }, 15000));
+            }
+        }
+    }
+}
+
+// The control that had the focus when a secondary window opened has it again
+// once that window closes, so typing goes on where it stopped.
+TEST_F(UnderWindowManager, TypingGoesOnInTheFieldOnceASecondaryWindowCloses)
+{
+    if (!OnTheDesktop())
+        return;
+    enum class Way { Ok, CloseBox, CloseKey };
+    const struct
+    {
+        const char *name;
+        bool countryId;
+        Way way;
+    } cases[] = {
+        {"Country ID, OK", true, Way::Ok},
+        {"Country ID, its close box", true, Way::CloseBox},
+        {"Country ID, Alt+F4", true, Way::CloseKey},
+        {"About, OK", false, Way::Ok},
+        {"About, Alt+F4", false, Way::CloseKey},
+    };
+    TComboBox *field = form->Country_ID;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        form->PageControl1->setCurrentWidget(form->TabSheet2);
+        field->SetText(QString());
+        ClickOn(field);
+        ASSERT_TRUE(QTest::qWaitFor([field] { return field->hasFocus(); }, 10000));
+        TypeOnScreen("U");
+        ASSERT_TRUE(QTest::qWaitFor([field] { return field->Text() == QLatin1String("U"); }, 10000)) << S(field->Text());
+
+        QWidget *window = nullptr;
+        if (c.countryId) {
+            ClickOn(form->SpeedButton6);
+            window = form2;
+        } else {
+            QMenuBar *bar = form->menuBar();
+            ClickOnScreen(bar->mapToGlobal(bar->actionGeometry(form->Help1->menuAction()).center()));
+            ASSERT_TRUE(QTest::qWaitFor([this] { return form->Help1->isVisible(); }, 10000));
+            ClickOnScreen(form->Help1->mapToGlobal(form->Help1->actionGeometry(form->About1).center()));
+            window = form3;
+        }
+        ASSERT_TRUE(QTest::qWaitFor([window] { return window->isVisible() && ActiveWindow() == window->winId(); }, 10000));
+        QTest::qWait(100);
+
+        if (c.way == Way::Ok) {
+            ClickOn(c.countryId ? form2->SpeedButton1 : form3->SpeedButton1);
+        } else if (c.way == Way::CloseBox) {
+            const std::optional<QPoint> button = CloseButton(window->winId());
+            ASSERT_TRUE(button.has_value());
+            ClickOnScreen(*button);
+        } else {
+            TypeOnScreen("alt+F4");
+        }
+        ASSERT_TRUE(QTest::qWaitFor([this, window] { return !window->isVisible() && form->isActiveWindow(); }, 10000));
+        EXPECT_TRUE(QTest::qWaitFor([field] { return field->hasFocus(); }, 2000))
+            << "the focus is on " << S(QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : "nothing");
+        TypeOnScreen("K");
+        EXPECT_TRUE(QTest::qWaitFor([field] { return field->Text() == QLatin1String("UK"); }, 3000)) << S(field->Text());
     }
 }
 
