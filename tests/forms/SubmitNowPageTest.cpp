@@ -238,7 +238,7 @@ class LeftPage : public MisbehavingPages, public ::testing::WithParamInterface<L
 TEST_P(LeftPage, PageThatLoadsItselfAgainSendsNothingOnceLeft)
 {
     Serve("/cgi-bin/spider_now.pl",
-          "<script>setTimeout(() => location.href = '/cgi-bin/spider_now.pl?again', 100);</script>Wait.");
+          "<script>setInterval(() => location.href = '/cgi-bin/spider_now.pl?again', 100);</script>Wait.");
     Tick(1);
     Tick(2);
     Tick(4);
@@ -254,7 +254,7 @@ TEST_P(LeftPage, PageThatLoadsItselfAgainSendsNothingOnceLeft)
     else
         now += Engine_Timeout;
     ASSERT_TRUE(WaitIdle(20000)) << form->Label18->text().toStdString();
-    RunEventsFor(1000);
+    RunEventsFor(2500);
 
     const qsizetype next = shown.indexOf("/addurl Google");
     ASSERT_GE(next, 0) << S(shown.join(", "));
@@ -294,9 +294,11 @@ TEST_F(MisbehavingPages, AlertOfAPageLeftNeverShows)
 }
 
 // Lycos's page goes back in its history 0.3 s after it has loaded: it has
-// none, and Altavista's address is requested once only.
+// none, and Altavista's address, whose answer may not be kept, is requested
+// once only.
 TEST_F(MisbehavingPages, PageGoingBackCannotReachAnEarlierEngine)
 {
+    server.pages["/cgi-bin/newurl"] = {"Added.", 0, "200 OK", "Cache-Control: no-store\r\n"};
     Serve("/cgi-bin/spider_now.pl", "<script>onload = () => setTimeout(() => history.back(), 300);</script>Added.");
     Tick(1);
     Tick(2);

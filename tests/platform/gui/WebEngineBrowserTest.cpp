@@ -244,7 +244,7 @@ INSTANTIATE_TEST_SUITE_P(
 // makes the browser busy again.
 TEST_F(WebEngineBrowserTest, APageLeftIsEnded)
 {
-    server.Serve("/again", "<script>setTimeout(() => location.href = '/again', 100);</script>Wait.");
+    server.Serve("/again", "<script>setInterval(() => location.href = '/again', 100);</script>Wait.");
     browser.Navigate(Address("/again"));
     ASSERT_TRUE(WaitRequests(5));
     browser.Navigate(Address("/next"));
@@ -269,9 +269,11 @@ TEST_F(WebEngineBrowserTest, APageLeftIsEnded)
     EXPECT_EQ(pages, 1);
 }
 
-// Each address has a page of its own: going back leads nowhere.
+// Each address has a page of its own: going back leads nowhere, neither to
+// the page before nor to a new request for its address.
 TEST_F(WebEngineBrowserTest, HistoryHoldsNoOtherAddress)
 {
+    server.pages["/first"] = {"Added.", 0, "200 OK", "Cache-Control: no-store\r\n"};
     server.Serve("/back", "<script>onload = () => setTimeout(() => { history.back(); document.title = 'back'; }, 300);"
                           "</script>Added.");
     browser.Navigate(Address("/first"));
