@@ -165,10 +165,12 @@ protected:
 TEST_F(MisbehavingPages, DialogsOfThePagesHoldNothingBack)
 {
     Serve("/cgi-bin/newurl", "<body onload=\"alert('Thank you for adding your site.')\">Added.</body>");
+    // Lycos's page loads a picture for two seconds: time to touch it.
     Serve("/cgi-bin/spider_now.pl",
           "<script>onbeforeunload = e => { e.preventDefault(); e.returnValue = 'Stay?'; };"
-          "onload = () => document.title = 'confirm: ' + confirm('Add another site?');"
-          "onclick = () => document.title = 'touched';</script>Spidered.");
+          "onclick = () => document.title = 'touched';</script>Spidered.<img src=/spider.gif>"
+          "<script>document.title = 'confirm: ' + confirm('Add another site?');</script>");
+    Serve("/spider.gif", "", 2000);
     Serve("/addurl", "<script>onload = () => document.title = 'prompt: ' + prompt('Your name?', 'Jo');</script>Queued.");
     Tick(1);
     Tick(2);
@@ -186,10 +188,11 @@ TEST_F(MisbehavingPages, DialogsOfThePagesHoldNothingBack)
 
     ASSERT_TRUE(WaitIdle(30000)) << form->Label18->text().toStdString();
     ExpectIdle();
-    EXPECT_EQ(shown, QStringList({"/cgi-bin/newurl Altavista", "/cgi-bin/spider_now.pl Lycos", "/addurl Google"}));
+    EXPECT_EQ(shown, QStringList({"/cgi-bin/newurl Altavista", "/cgi-bin/spider_now.pl Lycos", "/spider.gif Lycos",
+                                  "/addurl Google"}));
     ExpectEachAfterThePreviousAnswer();
     EXPECT_EQ(Title(), "prompt: null");
-    EXPECT_EQ(windowsAtRequest, QStringList({"", "", ""}));
+    EXPECT_EQ(windowsAtRequest, QStringList({"", "", "", ""}));
     EXPECT_EQ(VisibleWindows(form.get()), QStringList());
     EXPECT_EQ(modal.closed, QStringList());
     EXPECT_TRUE(errors.isEmpty());
