@@ -262,11 +262,7 @@ TEST_F(WebEngineBrowserTest, APageLeftIsEnded)
     EXPECT_EQ(server.requestLines.back(), "GET /next HTTP/1.1");
     EXPECT_LE(after.size(), 2);
     EXPECT_EQ(ShownUrl().path(), "/next");
-    // Only the page shown is left in the view.
-    int pages = 0;
-    for (QObject *child : View()->findChildren<QObject *>())
-        pages += child->inherits("QWebEnginePage") ? 1 : 0;
-    EXPECT_EQ(pages, 1);
+    EXPECT_EQ(EnginePages(&place), 1);
 }
 
 // Each address has a page of its own: going back leads nowhere, neither to
@@ -534,6 +530,8 @@ TEST_F(PageDialogs, FileChooserGoesWhenThePageIsLeft)
     ASSERT_TRUE(WaitRequests(2));
     EXPECT_EQ(leftOpen, QStringList());
     EXPECT_EQ(server.requestLines.back(), "GET /next HTTP/1.1");
+    // The page left goes once its chooser has returned.
+    EXPECT_TRUE(WaitFor([] { return EnginePages(place) == 1; }));
     EXPECT_EQ(modal.closed, QStringList());
 }
 
