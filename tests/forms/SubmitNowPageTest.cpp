@@ -290,6 +290,8 @@ TEST_F(MisbehavingPages, AlertOfAPageLeftNeverShows)
     ASSERT_TRUE(WaitIdle(30000)) << form->Label18->text().toStdString();
     RunEventsFor(500);
     EXPECT_EQ(shown, QStringList({"/cgi-bin/spider_now.pl Lycos", "/addurl Google"}));
+    // Left before its alert was due.
+    EXPECT_LT(server.requestedAt[1] - server.answeredAt[0], 2500);
     EXPECT_EQ(alerts, QStringList());
     EXPECT_EQ(VisibleWindows(form.get()), QStringList());
     EXPECT_EQ(modal.closed, QStringList());
