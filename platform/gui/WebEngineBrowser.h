@@ -35,10 +35,12 @@ class WebEngineBrowser : public QObject, public WebBrowser
     Q_OBJECT
 
 public:
-    // Pages that move on at once (meta refresh of 0 s, a script as the page
-    // loads or at its load event) start their next load within about 15 ms
-    // of the last one's finish; this leaves a wide margin and still lets the
-    // run leave a page that is done at the next tick.
+    // Pages that move on at once (meta refresh of 0 s, a script just after
+    // the load event) start their next load within 30 ms of the last one's
+    // finish, even on a busy machine (bench_page_settle); a script as the
+    // page loads, a form sent or a redirect leaves no pause at all. This
+    // leaves a wide margin and still lets the run leave a page that is done
+    // at the next tick.
     static constexpr int SettleMs = 250;
 
     // engine: the engine to load pages with (tests); null loads the module.

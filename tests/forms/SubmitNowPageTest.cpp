@@ -332,13 +332,14 @@ TEST_F(MisbehavingPages, PageThatMovesOnForEverIsLeftAtTheTimeLimit)
     ASSERT_TRUE(WaitUntil([this] { return form->Run.Engine_Tick == now && server.requestLines.size() >= 4; }, 20000));
     EXPECT_EQ(form->Label18->text(), "Altavista");
     now += 59999;
+    const qsizetype before = shown.count("/again Altavista");
     RunEventsFor(1500);
     EXPECT_EQ(form->Label18->text(), "Altavista");
-    const qsizetype before = shown.count("/again Altavista");
+    // Still moving on in its last moments. (Counted over the second and a
+    // half before the limit: the tick that leaves it may come at once.)
+    EXPECT_GT(shown.count("/again Altavista"), before);
     now += 1;
     ASSERT_TRUE(WaitUntil([this] { return shown.contains("/cgi-bin/spider_now.pl Lycos"); }, 5000));
-    // Still moving on when it was left.
-    EXPECT_GT(shown.count("/again Altavista"), before);
     ASSERT_TRUE(WaitIdle(15000));
     EXPECT_TRUE(errors.isEmpty());
 }
