@@ -77,7 +77,11 @@ void TForm1::SpeedButton5Click()
 
 void TForm1::Timer1Timer()
 {
-    RunGuarded([this] { run_->run.Tick(); });
+    // The tick runs after the timer's own call has returned: a timer does not
+    // fire again while its call is still on the stack, and the error box of a
+    // failed tick holds it there for as long as the box is open. Queued, the
+    // ticks go on behind the box and the run keeps moving.
+    QMetaObject::invokeMethod(this, [this] { RunGuarded([this] { run_->run.Tick(); }); }, Qt::QueuedConnection);
 }
 
 void TForm1::WebBrowser1ProgressChange(QObject *, int Progress, int ProgressMax)

@@ -19,11 +19,15 @@ class BrowserEngineView
 public:
     virtual ~BrowserEngineView() = default;
 
+    // Loads the address in a page of its own, shown in place of the one
+    // before; that page is ended: it loads, runs and shows nothing more.
     virtual void Load(const QUrl &url) = 0;
+    // Ends the shown page's load in progress; the page stays.
     virtual void Stop() = 0;
 
-    // The engine's reports: a load has started (true) or ended, well or not
-    // (false), for the address it names; and a load's progress, 0 to 100.
+    // The shown page's reports, never a page left: a load has started (true)
+    // or ended, well or not (false), for the address it names; and a load's
+    // progress, 0 to 100.
     std::function<void(bool started, const QUrl &url)> OnLoading;
     std::function<void(int percent)> OnProgress;
 };

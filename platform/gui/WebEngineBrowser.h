@@ -6,7 +6,6 @@
 #include <QString>
 #include <QUrl>
 #include <memory>
-#include <vector>
 
 #include "platform/WebBrowser.h"
 
@@ -24,18 +23,25 @@ QUrl AddressToUrl(const QString &address);
 // is loaded; until then the place stays an empty widget. A module that cannot
 // be loaded fails that Navigate with an Exception, and the next tries again.
 //
-// Busy covers every load of the view, also those the page starts itself
-// (script, meta refresh, redirect), and ends only with the finish of the
-// newest one. A page that moves on at once or by a short timer leaves the
-// engine idle for a moment between two loads, so a finish counts only once
-// the page has stayed idle for a while (settleMs).
+// Each address loads in a page of its own, and the page left says nothing
+// more: every report comes from the page of the newest address. Busy covers
+// every load of that page, also those the page starts itself (script, meta
+// refresh, redirect), and ends only with the finish of the newest one. A page
+// that moves on at once leaves the engine idle for a few milliseconds between
+// two loads, so a finish counts only once the page has stayed idle for a
+// while (settleMs). A page that waits longer before moving on is done.
 class WebEngineBrowser : public QObject, public WebBrowser
 {
     Q_OBJECT
 
 public:
-    // Long enough for a page that moves on a second after it has loaded.
-    static constexpr int SettleMs = 1500;
+    // Pages that move on at once (meta refresh of 0 s, a script just after
+    // the load event) start their next load within 30 ms of the last one's
+    // finish, even on a busy machine (bench_page_settle); a script as the
+    // page loads, a form sent or a redirect leaves no pause at all. This
+    // leaves a wide margin and still lets the run leave a page that is done
+    // at the next tick.
+    static constexpr int SettleMs = 250;
 
     // engine: the engine to load pages with (tests); null loads the module.
     explicit WebEngineBrowser(QWidget *place, QObject *parent = nullptr, BrowserEngine *engine = nullptr,
@@ -48,22 +54,17 @@ public:
 
 private:
     void MakeView();
-    void LoadingChanged(bool started, const QUrl &url);
+    void LoadingChanged(bool started);
     void LoadProgress(int progress);
-    bool Earlier(const QUrl &url) const;
 
     QPointer<QWidget> place_;
     BrowserEngine *engine_;
     const int settleMs_;
     std::unique_ptr<BrowserEngineView> view_;
     bool busy_ = false;
-    bool started_ = false;      // the start of the newest load has been seen
-    bool joined_ = false;       // our latest load joined one in progress
-    bool settling_ = false;     // the newest load has finished; settle_ runs
-    bool startOwed_ = false;    // a stopped load's start report is still to come
-    bool pageLoading_ = false;  // as last reported by the engine
-    bool stopped_ = false;      // Stop was called; no load has started since
+    bool started_ = false;    // the start of the page's newest load has been seen
+    bool settling_ = false;   // the newest load has finished; settle_ runs
+    bool startOwed_ = false;  // a stopped load's start report is still to come
+    bool stopped_ = false;    // Stop was called; no load has started since
     QDeadlineTimer settle_;
-    QUrl requested_;            // the latest address handed to the view
-    std::vector<QString> earlier_;  // the addresses before it, newest last
 };

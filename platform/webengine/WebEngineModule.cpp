@@ -22,11 +22,17 @@ namespace {
 // alert's text is shown beside the page without stopping it, and the file
 // chooser, which only the user's own click opens, goes away when the page is
 // left.
+//
+// Each address gets a page of its own, so a page has no history of another
+// engine, and once left it is ended: nothing of it can load, alert or take
+// the view back.
 class EnginePage final : public QWebEnginePage
 {
 public:
     explicit EnginePage(QWidget *view) : QWebEnginePage(view), view_(view)
     {
+        // The control fetches the page and what the page asks for, nothing else.
+        settings()->setAttribute(QWebEngineSettings::AutoLoadIconsForPage, false);
         // Cancelled at once: the server's refusal is shown. Left unanswered,
         // the engine would ask the server again and again with no name.
         const auto cancel = [](const QUrl &, QAuthenticator *authenticator) { *authenticator = QAuthenticator(); };
@@ -37,13 +43,25 @@ public:
         // refuses the certificate and the load ends as failed.
     }
 
-    // The page is being left: its windows go.
+    // The page is being left, or stopped: its windows go.
     void CloseDialogs()
     {
         if (alert_)
             alert_->close();
         if (fileDialog_)
             fileDialog_->reject();
+    }
+
+    // The page has been left: its windows go and the page with them. A page
+    // inside its file chooser is still on the call stack, so it goes once
+    // the chooser has returned.
+    void End()
+    {
+        CloseDialogs();
+        if (fileDialog_)
+            ended_ = true;
+        else
+            delete this;
     }
 
 protected:
@@ -77,52 +95,63 @@ protected:
         QFileDialog dialog(view_);
         dialog.setFileMode(mode == FileSelectOpenMultiple ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
         fileDialog_ = &dialog;
-        return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles() : QStringList();
+        const bool chosen = dialog.exec() == QDialog::Accepted;
+        if (ended_) {
+            deleteLater();
+            return {};
+        }
+        return chosen ? dialog.selectedFiles() : QStringList();
     }
 
 private:
     QWidget *view_;
     QPointer<QMessageBox> alert_;
     QPointer<QFileDialog> fileDialog_;
+    bool ended_ = false;
 };
 
 class WebEngineView final : public QObject, public BrowserEngineView
 {
 public:
-    explicit WebEngineView(QWidget *place) : view_(new QWebEngineView(place)), page_(new EnginePage(view_))
+    explicit WebEngineView(QWidget *place) : view_(new QWebEngineView(place))
     {
-        view_->setPage(page_);
-        // The control fetches the page and what the page asks for, nothing else.
-        view_->settings()->setAttribute(QWebEngineSettings::AutoLoadIconsForPage, false);
         auto *layout = new QVBoxLayout(place);
         layout->setContentsMargins(0, 0, 0, 0);
         layout->addWidget(view_);
-        connect(page_, &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo &info) {
-            if (OnLoading)
-                OnLoading(info.status() == QWebEngineLoadingInfo::LoadStartedStatus, info.url());
-        });
-        connect(page_, &QWebEnginePage::loadProgress, this, [this](int progress) {
-            if (OnProgress)
-                OnProgress(progress);
-        });
         place->setFocusProxy(view_);
         view_->show();
     }
 
-    // The view belongs to its place and may go before this object.
+    // The view belongs to its place and may go before this object; its pages
+    // go with it.
     void Load(const QUrl &url) override
     {
-        if (page_)
-            page_->CloseDialogs();
-        if (view_)
-            view_->load(url);
+        if (!view_)
+            return;
+        auto *page = new EnginePage(view_);
+        connect(page, &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo &info) {
+            if (OnLoading)
+                OnLoading(info.status() == QWebEngineLoadingInfo::LoadStartedStatus, info.url());
+        });
+        connect(page, &QWebEnginePage::loadProgress, this, [this](int progress) {
+            if (OnProgress)
+                OnProgress(progress);
+        });
+        view_->setPage(page);
+        // The page left says nothing more, also while it is being ended.
+        if (page_) {
+            page_->disconnect(this);
+            page_->End();
+        }
+        page_ = page;
+        page->load(url);
     }
     void Stop() override
     {
-        if (page_)
-            page_->CloseDialogs();
-        if (view_)
-            view_->stop();
+        if (!page_)
+            return;
+        page_->CloseDialogs();
+        page_->triggerAction(QWebEnginePage::Stop);
     }
 
 private:

@@ -24,6 +24,17 @@ inline QWidget *EngineView(QWidget *place)
     return nullptr;
 }
 
+// How many of the engine's pages the view inside place holds: only the page
+// shown, once the pages left are gone.
+inline int EnginePages(QWidget *place)
+{
+    int pages = 0;
+    if (QWidget *view = EngineView(place))
+        for (QObject *child : view->findChildren<QObject *>())
+            pages += child->inherits("QWebEnginePage") ? 1 : 0;
+    return pages;
+}
+
 // Left clicks in the middle of the page shown in place until the page shows
 // that it got one (a page just loaded may not take clicks yet).
 inline bool ClickPageUntil(QWidget *place, const std::function<bool()> &got)

@@ -1,8 +1,11 @@
 // The submit run end to end: the real window, the real browser engine and
 // timer, every engine's host pointed at a server on this machine.
 
+#include <QElapsedTimer>
+#include <QMessageBox>
 #include <QRegularExpression>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <iostream>
@@ -12,7 +15,9 @@
 #include "common/MainWindowTest.h"
 #include "common/PageWindows.h"
 #include "engines/Catalogue.h"
+#include "engines/SubmitRun.h"
 #include "platform/gui/BrowserEngine.h"
+#include "platform/gui/ErrorBox.h"
 
 namespace {
 
@@ -160,10 +165,12 @@ protected:
 TEST_F(MisbehavingPages, DialogsOfThePagesHoldNothingBack)
 {
     Serve("/cgi-bin/newurl", "<body onload=\"alert('Thank you for adding your site.')\">Added.</body>");
+    // Lycos's page loads a picture for two seconds: time to touch it.
     Serve("/cgi-bin/spider_now.pl",
           "<script>onbeforeunload = e => { e.preventDefault(); e.returnValue = 'Stay?'; };"
-          "onload = () => document.title = 'confirm: ' + confirm('Add another site?');"
-          "onclick = () => document.title = 'touched';</script>Spidered.");
+          "onclick = () => document.title = 'touched';</script>Spidered.<img src=/spider.gif>"
+          "<script>document.title = 'confirm: ' + confirm('Add another site?');</script>");
+    Serve("/spider.gif", "", 2000);
     Serve("/addurl", "<script>onload = () => document.title = 'prompt: ' + prompt('Your name?', 'Jo');</script>Queued.");
     Tick(1);
     Tick(2);
@@ -181,33 +188,132 @@ TEST_F(MisbehavingPages, DialogsOfThePagesHoldNothingBack)
 
     ASSERT_TRUE(WaitIdle(30000)) << form->Label18->text().toStdString();
     ExpectIdle();
-    EXPECT_EQ(shown, QStringList({"/cgi-bin/newurl Altavista", "/cgi-bin/spider_now.pl Lycos", "/addurl Google"}));
+    EXPECT_EQ(shown, QStringList({"/cgi-bin/newurl Altavista", "/cgi-bin/spider_now.pl Lycos", "/spider.gif Lycos",
+                                  "/addurl Google"}));
     ExpectEachAfterThePreviousAnswer();
     EXPECT_EQ(Title(), "prompt: null");
-    EXPECT_EQ(windowsAtRequest, QStringList({"", "", ""}));
+    EXPECT_EQ(windowsAtRequest, QStringList({"", "", "", ""}));
     EXPECT_EQ(VisibleWindows(form.get()), QStringList());
     EXPECT_EQ(modal.closed, QStringList());
     EXPECT_TRUE(errors.isEmpty());
 }
 
-// An engine's page moved on by a script a second after it has loaded, and one
-// moved on by a meta refresh to a page that takes three seconds: the run
-// stays with each engine until its last page has loaded.
-TEST_F(MisbehavingPages, PagesThatMoveOnByThemselvesAreFollowed)
+// Pages that move on by themselves at once are followed: a script as the
+// page loads, to a page that takes a second and a half, and a meta refresh of
+// 0 s, to one that takes three; the run stays with each engine until its last
+// page has loaded. A page that moves on two seconds after it has loaded is
+// done: it is left at the next tick and never moves on.
+TEST_F(MisbehavingPages, PagesThatMoveOnAtOnceAreFollowedOthersAreLeft)
 {
-    Serve("/cgi-bin/newurl", "<script>onload = () => setTimeout(() => location.href = '/moved', 1000);</script>Wait.");
+    Serve("/cgi-bin/newurl", "<script>location.href = '/moved';</script>Wait.");
+    Serve("/moved", "Added.", 1500);
     Serve("/cgi-bin/spider_now.pl", "<meta http-equiv=refresh content=\"0;url=/refreshed\">Wait.");
     Serve("/refreshed", "Spidered.", 3000);
+    Serve("/addurl", "<script>onload = () => setTimeout(() => location.href = '/later', 2000);</script>Queued.");
+    Tick(1);
+    Tick(2);
+    Tick(4);
+    Tick(5);
+
+    Click(form->SpeedButton1);
+    ASSERT_TRUE(WaitIdle(30000)) << form->Label18->text().toStdString();
+    RunEventsFor(2500);
+    EXPECT_EQ(shown, QStringList({"/cgi-bin/newurl Altavista", "/moved Altavista", "/cgi-bin/spider_now.pl Lycos",
+                                  "/refreshed Lycos", "/addurl Google", "/addurl.asp HotBot"}));
+    ExpectEachAfterThePreviousAnswer();
+    EXPECT_EQ(form->ProgressBar1->value(), 100);
+    EXPECT_TRUE(errors.isEmpty());
+}
+
+// Lycos's page loads itself again every 100 ms and keeps the browser busy; the
+// run leaves it by "Next" or at the time limit. Nothing of it reaches the
+// server afterwards, and the next engines' pages come in order and stay.
+enum class Leave
+{
+    ByNext,
+    ByTimeLimit
+};
+
+class LeftPage : public MisbehavingPages, public ::testing::WithParamInterface<Leave>
+{
+};
+
+TEST_P(LeftPage, PageThatLoadsItselfAgainSendsNothingOnceLeft)
+{
+    Serve("/cgi-bin/spider_now.pl",
+          "<script>setInterval(() => location.href = '/cgi-bin/spider_now.pl?again', 100);</script>Wait.");
+    Tick(1);
+    Tick(2);
+    Tick(4);
+    Tick(5);
+
+    Click(form->SpeedButton1);
+    // At Lycos, stamped, and loading itself again and again.
+    ASSERT_TRUE(WaitUntil(
+        [this] { return form->Label18->text() == "Lycos" && shown.count("/cgi-bin/spider_now.pl Lycos") >= 5; }, 20000));
+    ASSERT_EQ(form->Run.Engine_Tick, now);
+    if (GetParam() == Leave::ByNext)
+        Click(form->SpeedButton2);
+    else
+        now += Engine_Timeout;
+    ASSERT_TRUE(WaitIdle(20000)) << form->Label18->text().toStdString();
+    RunEventsFor(2500);
+
+    const qsizetype next = shown.indexOf("/addurl Google");
+    ASSERT_GE(next, 0) << S(shown.join(", "));
+    EXPECT_EQ(shown.mid(next), QStringList({"/addurl Google", "/addurl.asp HotBot"}));
+    EXPECT_EQ(EngineView(form->WebBrowser1)->property("url").toUrl().path(), "/addurl.asp");
+    EXPECT_TRUE(errors.isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Leaving, LeftPage, ::testing::Values(Leave::ByNext, Leave::ByTimeLimit),
+                         [](const auto &info) { return info.param == Leave::ByNext ? "byNext" : "byTheTimeLimit"; });
+
+// Lycos's page alerts two and a half seconds after it has loaded; the run
+// has left it by then, while Google's page takes five seconds to come. No
+// alert shows, then or later.
+TEST_F(MisbehavingPages, AlertOfAPageLeftNeverShows)
+{
+    Serve("/cgi-bin/spider_now.pl", "<script>onload = () => setTimeout(() => alert('Thank you.'), 2500);</script>Added.");
+    Serve("/addurl", "Queued.", 5000);
+    Tick(2);
+    Tick(4);
+    QStringList alerts;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (QMessageBox *alert = VisibleAlert(); alert && !alerts.contains(alert->text()))
+            alerts << alert->text();
+    });
+    watch.start(10);
+
+    Click(form->SpeedButton1);
+    ASSERT_TRUE(WaitIdle(30000)) << form->Label18->text().toStdString();
+    RunEventsFor(500);
+    EXPECT_EQ(shown, QStringList({"/cgi-bin/spider_now.pl Lycos", "/addurl Google"}));
+    // Left before its alert was due.
+    EXPECT_LT(server.requestedAt[1] - server.answeredAt[0], 2500);
+    EXPECT_EQ(alerts, QStringList());
+    EXPECT_EQ(VisibleWindows(form.get()), QStringList());
+    EXPECT_EQ(modal.closed, QStringList());
+    EXPECT_TRUE(errors.isEmpty());
+}
+
+// Lycos's page goes back in its history 0.3 s after it has loaded: it has
+// none, and Altavista's address, whose answer may not be kept, is requested
+// once only.
+TEST_F(MisbehavingPages, PageGoingBackCannotReachAnEarlierEngine)
+{
+    server.pages["/cgi-bin/newurl"] = {"Added.", 0, "200 OK", "Cache-Control: no-store\r\n"};
+    Serve("/cgi-bin/spider_now.pl", "<script>onload = () => setTimeout(() => history.back(), 300);</script>Added.");
     Tick(1);
     Tick(2);
     Tick(4);
 
     Click(form->SpeedButton1);
     ASSERT_TRUE(WaitIdle(30000)) << form->Label18->text().toStdString();
-    EXPECT_EQ(shown, QStringList({"/cgi-bin/newurl Altavista", "/moved Altavista", "/cgi-bin/spider_now.pl Lycos",
-                                  "/refreshed Lycos", "/addurl Google"}));
-    ExpectEachAfterThePreviousAnswer();
-    EXPECT_EQ(form->ProgressBar1->value(), 100);
+    RunEventsFor(500);
+    EXPECT_EQ(shown, QStringList({"/cgi-bin/newurl Altavista", "/cgi-bin/spider_now.pl Lycos", "/addurl Google"}));
+    EXPECT_EQ(EngineView(form->WebBrowser1)->property("url").toUrl().path(), "/addurl");
     EXPECT_TRUE(errors.isEmpty());
 }
 
@@ -226,13 +332,14 @@ TEST_F(MisbehavingPages, PageThatMovesOnForEverIsLeftAtTheTimeLimit)
     ASSERT_TRUE(WaitUntil([this] { return form->Run.Engine_Tick == now && server.requestLines.size() >= 4; }, 20000));
     EXPECT_EQ(form->Label18->text(), "Altavista");
     now += 59999;
+    const qsizetype before = shown.count("/again Altavista");
     RunEventsFor(1500);
     EXPECT_EQ(form->Label18->text(), "Altavista");
-    const qsizetype before = shown.count("/again Altavista");
+    // Still moving on in its last moments. (Counted over the second and a
+    // half before the limit: the tick that leaves it may come at once.)
+    EXPECT_GT(shown.count("/again Altavista"), before);
     now += 1;
     ASSERT_TRUE(WaitUntil([this] { return shown.contains("/cgi-bin/spider_now.pl Lycos"); }, 5000));
-    // Still moving on when it was left.
-    EXPECT_GT(shown.count("/again Altavista"), before);
     ASSERT_TRUE(WaitIdle(15000));
     EXPECT_TRUE(errors.isEmpty());
 }
@@ -286,6 +393,60 @@ TEST_F(SubmitNowPage, MissingBrowserEngineGoesToTheErrorBox)
     EXPECT_EQ(Views(), 1);
     EXPECT_EQ(TakeErrors().size(), 1);
     ASSERT_TRUE(WaitIdle(15000));
+}
+
+// Without the browser engine every load fails, at "Submit" and at each move
+// on by the time limit. The error box is modal: a loop of its own until it is
+// answered. The ticks go on behind the box a tick raised, so the run moves on
+// one engine per time limit and comes back to idle by itself while the box is
+// still open.
+TEST_F(SubmitNowPage, TicksGoOnBehindTheErrorBoxOfATick)
+{
+    // A hundred seconds pass every real second: each tick after a stamp finds
+    // the time limit reached.
+    QElapsedTimer real;
+    real.start();
+    SetTickCountSource([&real] { return 1000 + uint32_t(real.elapsed()) * 100; });
+    Tick(1);
+    Tick(2);
+    Tick(4);
+
+    QList<QMessageBox *> open;
+    SetErrorBoxHandler([&](const QString &text) {
+        errors << text;
+        if (errors.size() == 1)
+            return;  // "Submit"'s own box, answered at once
+        QMessageBox box(QMessageBox::Critical, ApplicationTitle(), text, QMessageBox::Ok);
+        open << &box;
+        box.exec();
+        open.removeOne(&box);
+    });
+    // Closes the boxes once the run is idle (or has had long enough), noting
+    // whether a box was still open then.
+    bool idleBehindABox = false;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        const bool idle = form->Label18->text() == "none" && form->SpeedButton1->isEnabled();
+        if (open.isEmpty() || !(idle || real.elapsed() > 20000))
+            return;
+        idleBehindABox = idle;
+        for (QMessageBox *box : open)
+            box->done(QMessageBox::Ok);
+    });
+    answer.start(20);
+
+    SetBrowserEngineModule(QStringLiteral("no_such_engine.so"));
+    Click(form->SpeedButton1);
+    const bool ended = WaitUntil([&] { return open.isEmpty() && form->Label18->text() == "none"; }, 40000);
+    SetBrowserEngineModule({});
+    ASSERT_TRUE(ended);
+    EXPECT_TRUE(idleBehindABox);
+    ExpectIdle();
+    const QStringList shown = TakeErrors();
+    EXPECT_EQ(shown.size(), 3) << S(shown.join(" | "));
+    for (const QString &text : shown)
+        EXPECT_TRUE(text.startsWith("Unable to load the browser engine ")) << S(text);
+    EXPECT_EQ(form->Run.Queue_Pos, 3);
 }
 
 TEST_F(SubmitNowPage, SubmitWithNoEngineTickedChangesNothing)

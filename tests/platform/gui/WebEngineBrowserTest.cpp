@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
 
 #include <cstdio>
@@ -181,6 +182,106 @@ TEST_F(WebEngineBrowserTest, QuickSuccessionEndsWithTheLastAddressLoaded)
     EXPECT_EQ(ShownUrl().path(), "/last");
 }
 
+// Pages that move on by themselves. One that does so at once is followed:
+// Busy holds, read at every turn of the event loop, until the page it moved
+// to has come. One that waits two seconds is done when it has loaded.
+struct MoveOnCase
+{
+    const char *name;
+    const char *page;  // the page at /go; it moves on to /next
+    bool followed;
+};
+
+class PagesThatMoveOn : public WebEngineBrowserTest, public ::testing::WithParamInterface<MoveOnCase>
+{
+};
+
+TEST_P(PagesThatMoveOn, AreFollowedOnlyWhenTheyMoveOnAtOnce)
+{
+    if (QByteArray(GetParam().name) == "redirect")
+        server.pages["/go"] = {"Moved.", 0, "302 Found", "Location: /next\r\n"};
+    else
+        server.Serve("/go", GetParam().page);
+    server.Serve("/next", "Done.", 300);
+    // Busy read at every turn of the event loop, as a tick may come at any.
+    qsizetype requestsWhenIdle = -1;
+    bool nextAnsweredWhenIdle = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (requestsWhenIdle >= 0 || browser.Busy())
+            return;
+        requestsWhenIdle = server.requestLines.size();
+        nextAnsweredWhenIdle = requestsWhenIdle == 2 && server.answeredAt[1] >= 0;
+    });
+    poll.start(0);
+    browser.Navigate(Address("/go"));
+    ASSERT_TRUE(WaitUntil([&] { return requestsWhenIdle >= 0; }, 15000));
+    if (GetParam().followed) {
+        EXPECT_TRUE(nextAnsweredWhenIdle) << requestsWhenIdle;
+        EXPECT_EQ(ShownUrl().path(), "/next");
+    } else {
+        EXPECT_EQ(requestsWhenIdle, 1);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pages, PagesThatMoveOn,
+    ::testing::Values(
+        MoveOnCase{"metaRefreshOfNoSeconds", "<meta http-equiv=refresh content=\"0;url=/next\">Wait.", true},
+        MoveOnCase{"scriptAsThePageLoads", "<script>location.href = '/next';</script>Wait.", true},
+        MoveOnCase{"scriptAtTheLoadEvent", "<script>onload = () => location.href = '/next';</script>Wait.", true},
+        MoveOnCase{"scriptJustAfterTheLoadEvent",
+                   "<script>onload = () => setTimeout(() => location.href = '/next', 0);</script>Wait.", true},
+        MoveOnCase{"formSentAsThePageLoads", "<form action=/next></form><script>document.forms[0].submit();</script>",
+                   true},
+        MoveOnCase{"redirect", nullptr, true},
+        MoveOnCase{"scriptTwoSecondsAfterTheLoadEvent",
+                   "<script>onload = () => setTimeout(() => location.href = '/next', 2000);</script>Wait.", false}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+// A page left for the next address is ended: one that loads itself again
+// every 100 ms sends nothing more, and nothing it did before it was ended
+// makes the browser busy again.
+TEST_F(WebEngineBrowserTest, APageLeftIsEnded)
+{
+    server.Serve("/again", "<script>setInterval(() => location.href = '/again', 100);</script>Wait.");
+    browser.Navigate(Address("/again"));
+    ASSERT_TRUE(WaitRequests(5));
+    browser.Navigate(Address("/next"));
+    const qsizetype left = server.requestLines.size();
+    ASSERT_TRUE(WaitIdle());
+    bool busyAgain = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] { busyAgain = busyAgain || browser.Busy(); });
+    poll.start(0);
+    RunEventsFor(1000);
+    EXPECT_FALSE(busyAgain);
+    // At most a request already on its way when the page was left.
+    const QStringList after = server.requestLines.mid(left);
+    EXPECT_EQ(after.filter("/next"), QStringList{"GET /next HTTP/1.1"});
+    EXPECT_EQ(server.requestLines.back(), "GET /next HTTP/1.1");
+    EXPECT_LE(after.size(), 2);
+    EXPECT_EQ(ShownUrl().path(), "/next");
+    EXPECT_EQ(EnginePages(&place), 1);
+}
+
+// Each address has a page of its own: going back leads nowhere, neither to
+// the page before nor to a new request for its address.
+TEST_F(WebEngineBrowserTest, HistoryHoldsNoOtherAddress)
+{
+    server.pages["/first"] = {"Added.", 0, "200 OK", "Cache-Control: no-store\r\n"};
+    server.Serve("/back", "<script>onload = () => setTimeout(() => { history.back(); document.title = 'back'; }, 300);"
+                          "</script>Added.");
+    browser.Navigate(Address("/first"));
+    ASSERT_TRUE(WaitIdle());
+    browser.Navigate(Address("/back"));
+    ASSERT_TRUE(WaitUntil([this] { return View()->property("title").toString() == "back"; }, 15000));
+    RunEventsFor(700);
+    EXPECT_EQ(server.requestLines, QStringList({"GET /first HTTP/1.1", "GET /back HTTP/1.1"}));
+    EXPECT_EQ(ShownUrl().path(), "/back");
+    EXPECT_FALSE(browser.Busy());
+}
+
 TEST_F(WebEngineBrowserTest, StopLeavesTheProgressWhereTheLoadGotTo)
 {
     browser.Navigate(Address("/slow1"));
@@ -228,8 +329,9 @@ TEST_F(WebEngineBrowserTest, MissingEngineModuleFailsTheLoadWithAClearMessageUnt
 }
 
 // The engine's reports in the orders they come in, from a stand-in for the
-// engine. A finish ends the busy time only once the page has stayed idle for
-// a while (here 200 ms).
+// engine. Each address loads in a page of its own, whose reports alone come
+// in. A finish ends the busy time only once the page has stayed idle for a
+// while (here 200 ms).
 //
 // Steps, separated by "; ": "go X" (Navigate), "stop" (Stop), "start X" and
 // "end X" (the engine's reports), for the address http://e.test/X; then what
@@ -299,16 +401,13 @@ INSTANTIATE_TEST_SUITE_P(
         // Meta refresh, script or redirect: a load the page starts itself, at
         // once or long after its own finish.
         ReportCase{"pageStartsLoadsItself", "go a; start a; end a; start a2; busy; end a2; idle; start a3; busy now; end a3; idle"},
-        // Reports of a load stopped for the next address come in after that
-        // Navigate: a start naming an earlier address starts nothing.
-        ReportCase{"startOfAnEarlierAddress", "go a; stop; go b; start a; end a; busy; start b; end b; idle"},
-        ReportCase{"endOfTheStoppedLoadThenTheNextStart", "go a; start a; stop; go b; end a; start b; busy; end b; idle"},
-        // An address given while the page loads joins that load; its one end
-        // may name the address it replaced.
-        ReportCase{"joinedLoadsEndNamesTheReplacedAddress", "go a; start a; go b; busy; end a; idle"},
-        // Stopped while loading and given the next address at once, the
-        // engine may report nothing but the next load's end.
-        ReportCase{"onlyTheNextEndAfterAStop", "go a; start a; end a; start a2; stop; go b; busy now; end b; idle"},
+        // A load the page starts while its first is in progress (a redirect, a
+        // script as the page loads) ends both with one finish.
+        ReportCase{"loadReplacedWhileLoading", "go a; start a; busy; end a2; idle"},
+        // The next address while the last page settles: its own load counts.
+        ReportCase{"nextAddressWhileSettling", "go a; start a; end a; go b; busy; start b; end b; idle"},
+        // Stopped and given the next address: busy from that Navigate on.
+        ReportCase{"stopThenTheNextAddress", "go a; start a; stop; idle now; go b; busy; start b; end b; idle"},
         // A load stopped before its start was reported: that late start is no
         // load of the page's own.
         ReportCase{"lateStartOfAStoppedLoad", "go a; stop; idle now; start a; idle now; end a; idle now; start a2; busy now"}),
@@ -431,6 +530,8 @@ TEST_F(PageDialogs, FileChooserGoesWhenThePageIsLeft)
     ASSERT_TRUE(WaitRequests(2));
     EXPECT_EQ(leftOpen, QStringList());
     EXPECT_EQ(server.requestLines.back(), "GET /next HTTP/1.1");
+    // The page left goes once its chooser has returned.
+    EXPECT_TRUE(WaitFor([] { return EnginePages(place) == 1; }));
     EXPECT_EQ(modal.closed, QStringList());
 }
 
