@@ -125,7 +125,55 @@ bool IsUtf8(QByteArrayView bytes)
     return true;
 }
 
-// The bytes of the text as it is kept: UTF-8, or else Windows-1252.
+// UTF-8 where the bytes are UTF-8; any other byte stands for its Windows-1252
+// character. For a file that a UTF-8 byte-order mark starts but that is not
+// UTF-8 throughout.
+QString DecodeUtf8OrWindows1252(QByteArrayView bytes)
+{
+    QString text;
+    text.reserve(bytes.size());
+    const auto *d = reinterpret_cast<const uchar *>(bytes.data());
+    const qsizetype size = bytes.size();
+    for (qsizetype i = 0; i < size;) {
+        const uchar lead = d[i];
+        int length = 0;
+        char32_t c = 0, least = 0;
+        if (lead < 0x80) {
+            text += QChar(lead);
+            ++i;
+            continue;
+        }
+        if ((lead & 0xE0) == 0xC0) {
+            length = 2, c = lead & 0x1F, least = 0x80;
+        } else if ((lead & 0xF0) == 0xE0) {
+            length = 3, c = lead & 0x0F, least = 0x800;
+        } else if ((lead & 0xF8) == 0xF0) {
+            length = 4, c = lead & 0x07, least = 0x10000;
+        }
+        bool valid = length > 0 && length <= size - i;
+        for (int k = 1; valid && k < length; ++k) {
+            valid = (d[i + k] & 0xC0) == 0x80;
+            c = (c << 6) | (d[i + k] & 0x3F);
+        }
+        // No overlong form, no surrogate, nothing beyond U+10FFFF.
+        valid = valid && c >= least && c <= 0x10FFFF && (c < 0xD800 || c > 0xDFFF);
+        if (!valid) {
+            text += Windows1252Character(lead);
+            ++i;
+        } else if (QChar::requiresSurrogates(c)) {
+            text += QChar(QChar::highSurrogate(c));
+            text += QChar(QChar::lowSurrogate(c));
+            i += length;
+        } else {
+            text += QChar(char16_t(c));
+            i += length;
+        }
+    }
+    return text;
+}
+
+// The bytes of the text as it is kept: UTF-8 (a byte that is not UTF-8 as
+// its Windows-1252 character), or else Windows-1252.
 QString Decode(QByteArrayView bytes, bool utf8)
 {
     if (!utf8)
@@ -133,7 +181,8 @@ QString Decode(QByteArrayView bytes, bool utf8)
     // A byte-order mark inside a value is a character of the value.
     QStringDecoder decoder(QStringConverter::Utf8,
                            QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
-    return decoder(bytes);
+    QString text = decoder(bytes);
+    return decoder.hasError() ? DecodeUtf8OrWindows1252(bytes) : text;
 }
 
 // The first `max` characters of such bytes, decoding no more than needed.
@@ -400,7 +449,7 @@ struct IniFile::Text
     QString folded;                 // a buffer for names
 
     void Decode();
-    // A byte-order mark at the start belongs to no name.
+    // A byte-order mark at the start belongs to no line.
     qsizetype Skip(qsizetype lineStart) const
     {
         return utf8 && lineStart == 0 && text.startsWith("\xEF\xBB\xBF") ? 3 : 0;
@@ -424,7 +473,9 @@ void IniFile::Text::Decode()
                              QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
         text = QString(utf16(text)).toUtf8();
         utf8 = true;
-    } else if (IsUtf8(text)) {
+    } else if (text.startsWith("\xEF\xBB\xBF") || IsUtf8(text)) {
+        // The UTF-8 mark says UTF-8 whatever follows it; a byte that is not
+        // UTF-8 reads as its Windows-1252 character and keeps its byte.
         encoding = Encoding::Utf8;
         utf8 = true;
     }
@@ -620,7 +671,8 @@ void IniFile::Text::Put(Output &out) const
 // in Windows-1252 when every character fits, unless lines we did not write
 // hold UTF-8 text, or the Windows-1252 bytes would read back as UTF-8 (the two
 // characters of C3 A9 as one other); then in UTF-8. Plain ASCII is the same in
-// both. Mostly one pass decides; the others are for rare mixes.
+// both. A file with the UTF-8 mark stays UTF-8, as the mark is a line's bytes
+// beyond ASCII. Mostly one pass decides; the others are for rare mixes.
 QByteArray IniFile::Text::Bytes() const
 {
     auto put = [this](bool toUtf8) {

@@ -359,6 +359,37 @@ TEST_F(IniFileTest, EncodingKeepsEveryCharacterAndTheFilesOwnBytes)
     }
 }
 
+// A UTF-8 byte-order mark says UTF-8, whatever follows it: it is never part
+// of the first line, a byte that is not UTF-8 reads as its Windows-1252
+// character, and a save keeps the mark and every byte of the lines it does
+// not write, and writes its values in UTF-8.
+TEST_F(IniFileTest, Utf8MarkIsNoPartOfTheFirstLineWhateverFollows)
+{
+    const QByteArray before = "\xEF\xBB\xBF[S]\r\nK=Caf\xE9 \xC3\xA9\r\n; \x81\xC3\r\nL=x\r\n";
+    const QString path = Make(before);
+    IniFile ini(path);
+    EXPECT_EQ(ini.ReadString("S", "K", "<default>"), QString::fromUtf8("Café é"));
+    EXPECT_EQ(ini.ReadString("S", "L", "<default>"), "x");
+    ini.WriteString("S", "L", QString::fromUtf8("é"));
+    ini.WriteString("S", "M", "1");
+    ini.WriteString("T", "K", "2");
+    ini.UpdateFile();
+    const QByteArray after =
+        "\xEF\xBB\xBF[S]\r\nK=Caf\xE9 \xC3\xA9\r\n; \x81\xC3\r\nL=\xC3\xA9\r\nM=1\r\n[T]\r\nK=2\r\n";
+    EXPECT_EQ(ReadAll(path), after);
+
+    IniFile again(path);
+    EXPECT_EQ(again.ReadString("S", "L", ""), QString::fromUtf8("é"));
+    again.WriteString("S", "L", QString::fromUtf8("é"));
+    again.UpdateFile();
+    EXPECT_EQ(ReadAll(path), after) << "saving twice gives the same file";
+
+    EXPECT_EQ(IniFile(Make("\xEF\xBB\xBF  [S]\r\nK=\xFF\r\n")).ReadString("s", "k", ""), QString::fromUtf8("ÿ"))
+        << "an indented first section";
+    EXPECT_EQ(IniFile(Make("\xEF\xBB\xBFK=1\r\n[S]\r\nK=\x80\r\n")).ReadString("S", "K", ""), QString::fromUtf8("€"))
+        << "a key before any section";
+}
+
 TEST_F(IniFileTest, SaveKeepsThePermissions)
 {
     const QString path = Make("[S]\r\nK=1\r\n");
