@@ -32,9 +32,9 @@
 // bytes; otherwise, when lines that we did not write hold UTF-8 text, or when
 // the Windows-1252 bytes would read back as UTF-8, in UTF-8.
 //
-// Reading, writing and saving take time in proportion to the file: the text is
-// kept as one block, with an index of its sections and of the first line of
-// each key name.
+// Reading, writing and saving take time and memory in proportion to the file:
+// the text is kept as one block, with a small index (at most 8 bytes a line
+// that opens a section, and a key line of the sections looked up).
 class IniFile
 {
 public:
