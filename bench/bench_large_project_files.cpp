@@ -1,4 +1,4 @@
-// Reading and saving over 10 MB files of awkward shapes: the time of the
+// Reading and saving over large files of awkward shapes: the time of the
 // reader (as File > Open uses it) and of the writer (File > Save over the
 // file), and the memory each takes at its peak. Every run is a process of its
 // own, so that the peak belongs to that one run. Prints a Markdown table.
@@ -41,6 +41,16 @@ QByteArray Repeat(const QByteArray &head, const QByteArray &line, qsizetype size
     return bytes;
 }
 
+// `count` sections "[S<n>]", n from 0, each followed by `body`; then `tail`.
+QByteArray Sections(int count, const QByteArray &body, const QByteArray &tail = {})
+{
+    QByteArray bytes;
+    bytes.reserve(qsizetype(count) * (12 + body.size()) + tail.size());
+    for (int n = 0; n < count; ++n)
+        bytes += "[S" + QByteArray::number(n) + "]\r\n" + body;
+    return bytes + tail;
+}
+
 struct Shape
 {
     const char *name;
@@ -60,6 +70,10 @@ const Shape Shapes[] = {
              b = char(random() & 0xFF);
          return bytes;
      }},
+    {"600,000 sections of one key each", [] { return Sections(600000, "K=1\r\n"); }},
+    {"1,000,000 empty sections", [] { return Sections(1000000, {}); }},
+    {"200,000 sections, then a 5 MB Title in [User Info]",
+     [] { return Sections(200000, "K=1\r\n", "[User Info]\r\nTitle=" + QByteArray(5000000, 'x') + "\r\n"); }},
 };
 
 long ResidentKiB()

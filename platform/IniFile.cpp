@@ -5,12 +5,17 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <algorithm>
+#include <array>
 #include <cerrno>
+#include <deque>
 #include <limits>
 #include <stdexcept>
 #include <vector>
 
 #include <fcntl.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -124,7 +129,55 @@ bool IsUtf8(QByteArrayView bytes)
     return true;
 }
 
-// The bytes of the text as it is kept: UTF-8, or else Windows-1252.
+// UTF-8 where the bytes are UTF-8; any other byte stands for its Windows-1252
+// character. For a file that a UTF-8 byte-order mark starts but that is not
+// UTF-8 throughout.
+QString DecodeUtf8OrWindows1252(QByteArrayView bytes)
+{
+    QString text;
+    text.reserve(bytes.size());
+    const auto *d = reinterpret_cast<const uchar *>(bytes.data());
+    const qsizetype size = bytes.size();
+    for (qsizetype i = 0; i < size;) {
+        const uchar lead = d[i];
+        int length = 0;
+        char32_t c = 0, least = 0;
+        if (lead < 0x80) {
+            text += QChar(lead);
+            ++i;
+            continue;
+        }
+        if ((lead & 0xE0) == 0xC0) {
+            length = 2, c = lead & 0x1F, least = 0x80;
+        } else if ((lead & 0xF0) == 0xE0) {
+            length = 3, c = lead & 0x0F, least = 0x800;
+        } else if ((lead & 0xF8) == 0xF0) {
+            length = 4, c = lead & 0x07, least = 0x10000;
+        }
+        bool valid = length > 0 && length <= size - i;
+        for (int k = 1; valid && k < length; ++k) {
+            valid = (d[i + k] & 0xC0) == 0x80;
+            c = (c << 6) | (d[i + k] & 0x3F);
+        }
+        // No overlong form, no surrogate, nothing beyond U+10FFFF.
+        valid = valid && c >= least && c <= 0x10FFFF && (c < 0xD800 || c > 0xDFFF);
+        if (!valid) {
+            text += Windows1252Character(lead);
+            ++i;
+        } else if (QChar::requiresSurrogates(c)) {
+            text += QChar(QChar::highSurrogate(c));
+            text += QChar(QChar::lowSurrogate(c));
+            i += length;
+        } else {
+            text += QChar(char16_t(c));
+            i += length;
+        }
+    }
+    return text;
+}
+
+// The bytes of the text as it is kept: UTF-8 (a byte that is not UTF-8 as
+// its Windows-1252 character), or else Windows-1252.
 QString Decode(QByteArrayView bytes, bool utf8)
 {
     if (!utf8)
@@ -132,7 +185,8 @@ QString Decode(QByteArrayView bytes, bool utf8)
     // A byte-order mark inside a value is a character of the value.
     QStringDecoder decoder(QStringConverter::Utf8,
                            QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
-    return decoder(bytes);
+    QString text = decoder(bytes);
+    return decoder.hasError() ? DecodeUtf8OrWindows1252(bytes) : text;
 }
 
 // The first `max` characters of such bytes, decoding no more than needed.
@@ -143,13 +197,18 @@ QString DecodeFirst(QByteArrayView bytes, bool utf8, qsizetype max)
     return CutToCharacters(Decode(bytes.first(std::min(bytes.size(), enough)), utf8), max).toString();
 }
 
+char16_t FoldAscii(char16_t c)
+{
+    return c >= 'A' && c <= 'Z' ? char16_t(c + ('a' - 'A')) : c;
+}
+
 // A name as it is matched: case-folded, into a buffer that is used again.
 void FoldAscii(QByteArrayView name, QString &out)
 {
     out.resize(name.size());
     QChar *o = out.data();
     for (const char c : name)
-        *o++ = QLatin1Char(c >= 'A' && c <= 'Z' ? char(c + ('a' - 'A')) : c);
+        *o++ = QChar(FoldAscii(char16_t(uchar(c))));
 }
 
 void Fold(QByteArrayView name, bool utf8, QString &out)
@@ -167,10 +226,26 @@ void Fold(QStringView name, QString &out)
         return;
     }
     out.resize(name.size());
-    std::transform(name.begin(), name.end(), out.begin(), [](QChar c) {
-        const char16_t u = c.unicode();
-        return QChar(u >= 'A' && u <= 'Z' ? char16_t(u + ('a' - 'A')) : u);
-    });
+    std::transform(name.begin(), name.end(), out.begin(), [](QChar c) { return QChar(FoldAscii(c.unicode())); });
+}
+
+// Whether a name of the file folds to `folded`. Its ASCII characters are
+// compared as they stand, each folding to one character; the rest of a name
+// beyond ASCII is folded first (K, the Kelvin sign, folds to k), into `buffer`.
+bool FoldsTo(QByteArrayView name, bool utf8, QStringView folded, QString &buffer)
+{
+    qsizetype i = 0;
+    for (; i < name.size(); ++i) {
+        const auto c = uchar(name[i]);
+        if (c >= 0x80)
+            break;
+        if (i >= folded.size() || FoldAscii(c) != folded[i].unicode())
+            return false;
+    }
+    if (i == name.size())
+        return folded.size() == name.size();
+    Fold(name, utf8, buffer);
+    return buffer == folded;
 }
 
 enum class Kind : uint8_t { Other, Section, Key };
@@ -332,20 +407,94 @@ struct Output
     }
 };
 
+// A table of entry numbers by the hash of their names, open addressing with
+// at least half its slots free. The names stay where they are; a slot holds
+// an entry's number and hash in 8 bytes. For the few sections and keys looked
+// up.
+class HashIndex
+{
+public:
+    // The entry of this hash that `same` takes for the name, or -1.
+    template <typename Same>
+    int32_t Find(uint32_t hash, Same same) const
+    {
+        if (slots_.empty())
+            return -1;
+        const size_t mask = slots_.size() - 1;
+        for (size_t i = hash & mask; slots_[i].entry != 0; i = (i + 1) & mask)
+            if (slots_[i].hash == hash && same(int32_t(slots_[i].entry - 1)))
+                return int32_t(slots_[i].entry - 1);
+        return -1;
+    }
+
+    // Room for this many entries without growing.
+    void Reserve(qsizetype count)
+    {
+        size_t size = 16;
+        while (size < 2 * size_t(count))
+            size *= 2;
+        if (size > slots_.size()) {
+            std::vector<Slot> old = std::move(slots_);
+            slots_.assign(size, Slot{});
+            for (const Slot &s : old)
+                if (s.entry != 0)
+                    Place(s.hash, s.entry);
+        }
+    }
+
+    // An entry that is not in the table yet.
+    void Insert(uint32_t hash, int32_t entry)
+    {
+        if (2 * (used_ + 1) > slots_.size())
+            Reserve(qsizetype(2 * (used_ + 1)));
+        Place(hash, uint32_t(entry) + 1);
+        ++used_;
+    }
+
+private:
+    struct Slot
+    {
+        uint32_t entry = 0;  // the entry's number + 1; 0: free
+        uint32_t hash = 0;
+    };
+
+    void Place(uint32_t hash, uint32_t entry)
+    {
+        const size_t mask = slots_.size() - 1;
+        size_t i = hash & mask;
+        while (slots_[i].entry != 0)
+            i = (i + 1) & mask;
+        slots_[i] = {entry, hash};
+    }
+
+    std::vector<Slot> slots_;  // a power of two of them
+    size_t used_ = 0;
+};
+
 }  // namespace
 
 // The file's text as read, and our changes to it, kept apart until the save.
 // The text is kept in the file's own bytes, Windows-1252 or UTF-8 (a UTF-16
 // file as UTF-8, turned back at the save), so that a large file is neither
 // copied nor widened.
+//
+// The index costs at most 8 bytes for each line that opens a section, and
+// nothing on the heap of its own: bits of the hash of the section's folded
+// name and where the name stands, in one list ordered by them. A section is
+// indexed further when it is first looked up (the program looks up 12): where
+// it ends, and at most 8 bytes for each of its key lines, in one list for all
+// such sections. Keys looked up, what is written, and lines and sections
+// added are kept beside.
 struct IniFile::Text
 {
-    // The first line of a key name in its section, in the text as read.
+    static constexpr int32_t Untouched = -1, Deleted = -2;
+    // A key looked up: the first line of its name in its section.
     struct Key
     {
-        qsizetype valueStart = 0, valueEnd = 0;
-        std::optional<QString> value;  // written by us
-        bool deleted = false;          // every line of the name is gone
+        qsizetype name = 0, nameSize = 0;
+        qsizetype valueStart = 0;  // its value runs to the end of its line
+        int32_t section = 0;       // its Detail
+        int32_t state = Untouched;  // or Deleted (every line of the name), or the number of the value written
     };
     // A line we add to a section.
     struct Added
@@ -354,46 +503,106 @@ struct IniFile::Text
         QString name;  // folded; empty when the line is no key
         qsizetype valueStart = 0;
     };
-    struct Section
+    // A section looked up, written or added.
+    struct Detail
     {
-        qsizetype header = -1;  // where its line starts; -1: a section we add
-        QString headerLine;     // of a section we add
-        qsizetype body = 0;     // where its first line after the header starts
+        qsizetype name = -1, nameSize = 0;  // in the text; -1: a section we add
+        qsizetype keysFrom = 0, keysTo = 0;  // its key lines in keyLines
+        qsizetype body = 0;  // where its first line after the header starts
+        qsizetype end = 0;   // where the next section's header starts, or the text ends
         // Where added lines go: just after its last line that is not blank.
         qsizetype anchor = 0;
         bool anchorChecked = true;  // the line before the anchor is still there
         bool edited = false;        // some key of it is written or deleted
-        QHash<QString, Key> keys;
         std::vector<Added> added;
+        QString headerLine;  // of a section we add
+        QString addedName;   // of a section we add, folded
     };
-    // A value found: in the file's bytes or in a text of ours.
+    // A value found: in the file's bytes (to the end of its line) or in a
+    // text of ours.
     struct Value
     {
-        QByteArrayView own;
+        qsizetype own = -1;
         const QString *ours = nullptr;
         qsizetype oursFrom = 0;
     };
+
+    // A line that opens a section, or a key line, in 64 bits: 24 bits from
+    // the hash of its folded name, then where the name starts (40 bits: a
+    // text of up to 1 TiB).
+    static constexpr int OffsetBits = 40;
+    static constexpr uint64_t OffsetMask = (uint64_t(1) << OffsetBits) - 1;
 
     QByteArray text;
     Encoding encoding = Encoding::Windows1252;
     bool utf8 = false;        // the text is kept in UTF-8
     bool unreadable = false;  // exists but could not be read
-    std::vector<Section> sections;  // sections we add come last, in their order
-    QHash<QString, int> sectionOf;  // folded name: the first section of that name
-    QString folded;                 // a buffer for names
+    std::vector<uint64_t> sectionLines;  // in ascending order: by hash, then in the file's order
+    std::deque<Detail> details;          // sections looked up; those we add in their order
+    HashIndex detailIndex;               // by name
+    std::vector<uint64_t> keyLines;      // of each section looked up, in the same order
+    std::vector<Key> keys;
+    HashIndex keyIndex;            // by section and name
+    std::vector<QString> written;  // values written to keys of the file
+    size_t seed = QHashSeed::globalSeed();
+    mutable QString folded, buffer;  // names being matched
 
     void Decode();
-    // A byte-order mark at the start belongs to no name.
+    // A byte-order mark at the start belongs to no line.
     qsizetype Skip(qsizetype lineStart) const
     {
         return utf8 && lineStart == 0 && text.startsWith("\xEF\xBB\xBF") ? 3 : 0;
     }
+    QByteArrayView View(qsizetype from, qsizetype size) const { return QByteArrayView(text).sliced(from, size); }
+    // The hash of the name in `folded`.
+    size_t NameHash() const { return qHash(QStringView(folded), seed); }
+    // The hash's bits in a line's entry (every bit of the hash moves them, so
+    // a 32-bit hash serves too).
+    static uint64_t LineBits(size_t hash) { return uint64_t(hash) * 0x9E3779B97F4A7C15ULL & ~OffsetMask; }
+    uint32_t KeyHash(int32_t section) const
+    {
+        return uint32_t(qHash(QStringView(folded), seed ^ (size_t(section) * 0x9E3779B97F4A7C15ULL)));
+    }
+    // The last few names listed, by the low bits of their hashes.
+    struct Recent
+    {
+        size_t hash = 0;
+        qsizetype at = -1, size = 0;
+    };
+    using RecentNames = std::array<Recent, 256>;
+    // Whether a line remembered in `recent` has the name in `folded`; if
+    // none does, the line of that name at `at` is remembered. A later line of
+    // a name is never looked up, so a file that repeats a few names over and
+    // over lists each of them once.
+    bool SeenBefore(RecentNames &recent, size_t hash, qsizetype at, qsizetype size) const;
+    template <typename Take>
+    void ForEachSectionLine(Take take) const;
     void Index();
-    Section *FindSection(const QString &section);
+    // The name of the section whose line has its name start here.
+    QByteArrayView SectionNameAt(qsizetype at) const;
+    // The section of the name in `folded` (its Detail), or -1.
+    int32_t FindSection(size_t hash);
+    int32_t FindSection(const QString &name)
+    {
+        Fold(name, folded);
+        return FindSection(NameHash());
+    }
+    // A section of that name (its Detail), added at the end of the file.
+    int32_t AddSection(const QString &name);
+    void IndexKeys(int32_t section);
+    // The name of the key whose line has its name start here, and where its
+    // value starts.
+    QByteArrayView KeyNameAt(qsizetype at, qsizetype &valueStart) const;
+    // The key of the name in `folded`, or -1: among the keys looked up, or
+    // else among the section's lines (it is then one of those looked up).
+    int32_t KnownKey(int32_t section, uint32_t hash) const;
+    int32_t FindKey(int32_t section);
     std::optional<Value> Find(const QString &section, const QString &key);
+    // Where the line that holds `from` ends, looking no further than `most` bytes.
+    qsizetype LineEnd(qsizetype from, qsizetype most) const;
     QString Whole(const Value &v) const;
     QString First(const Value &v, qsizetype max) const;
-    void MoveAnchorBackOverGoneLines(Section &s);
+    void MoveAnchorBackOverGoneLines(int32_t section);
     void Put(Output &out) const;
     QByteArray Bytes() const;
 };
@@ -407,128 +616,265 @@ void IniFile::Text::Decode()
                              QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
         text = QString(utf16(text)).toUtf8();
         utf8 = true;
-    } else if (IsUtf8(text)) {
+    } else if (text.startsWith("\xEF\xBB\xBF") || IsUtf8(text)) {
+        // The UTF-8 mark says UTF-8 whatever follows it; a byte that is not
+        // UTF-8 reads as its Windows-1252 character and keeps its byte.
         encoding = Encoding::Utf8;
         utf8 = true;
     }
 }
 
-// One pass: the first section of each name, the first line of each key name
-// in it, and where lines added to it would go.
-void IniFile::Text::Index()
+bool IniFile::Text::SeenBefore(RecentNames &recent, size_t hash, qsizetype at, qsizetype size) const
 {
-    Section *current = nullptr;
+    Recent &r = recent[hash & (recent.size() - 1)];
+    if (r.at >= 0 && r.hash == hash && FoldsTo(View(r.at, r.size), utf8, folded, buffer))
+        return true;
+    r = {hash, at, size};
+    return false;
+}
+
+// Every line that opens a section: `take` has where its name stands.
+template <typename Take>
+void IniFile::Text::ForEachSectionLine(Take take) const
+{
     LineWalk walk{text};
     while (walk.Next()) {
         const QByteArrayView line = walk.Line();
-        if (!current && !MayOpenSection(line, Skip(walk.start)))
+        const qsizetype skip = Skip(walk.start);
+        if (!MayOpenSection(line, skip))
             continue;
-        const auto parts = ParseLine(line, Skip(walk.start));
-        if (parts.kind == Kind::Section) {
-            Fold(parts.name, utf8, folded);
-            current = nullptr;
-            if (!sectionOf.contains(folded)) {
-                Section s;
-                s.header = walk.start;
-                s.body = s.anchor = walk.next;
-                sectionOf.insert(QString(folded.constData(), folded.size()), int(sections.size()));
-                sections.push_back(std::move(s));
-                current = &sections.back();
-            }
-            continue;
-        }
-        if (!current)
-            continue;
-        if (parts.kind == Kind::Key) {
-            Fold(parts.name, utf8, folded);
-            if (!current->keys.contains(folded)) {
-                Key key;
-                key.valueStart = walk.start + parts.valueStart;
-                key.valueEnd = walk.end;
-                current->keys.insert(QString(folded.constData(), folded.size()), key);
-            }
-        }
-        if (!IsBlankLine(line))
-            current->anchor = walk.next;
+        const auto parts = ParseLine(line, skip);
+        if (parts.kind == Kind::Section)
+            take(walk.start + (parts.name.data() - line.data()), parts.name.size());
     }
 }
 
-IniFile::Text::Section *IniFile::Text::FindSection(const QString &section)
+// Two passes over the lines that may open a section, the first to count
+// them, so that the list is made once at its size; then one sort. All of it
+// runs through memory in order.
+void IniFile::Text::Index()
 {
-    Fold(section, folded);
-    const auto at = sectionOf.constFind(folded);
-    return at == sectionOf.cend() ? nullptr : &sections[*at];
+    qsizetype count = 0;
+    ForEachSectionLine([&count](qsizetype, qsizetype) { ++count; });
+    sectionLines.reserve(size_t(count));
+    RecentNames recent;
+    ForEachSectionLine([&](qsizetype at, qsizetype size) {
+        Fold(View(at, size), utf8, folded);
+        const size_t hash = NameHash();
+        if (!SeenBefore(recent, hash, at, size))
+            sectionLines.push_back(LineBits(hash) | uint64_t(at));
+    });
+    std::sort(sectionLines.begin(), sectionLines.end());
+}
+
+QByteArrayView IniFile::Text::SectionNameAt(qsizetype at) const
+{
+    qsizetype close = LineEnd(at, text.size());
+    while (text[close - 1] != ']')
+        --close;
+    return View(at, close - 1 - at);
+}
+
+int32_t IniFile::Text::FindSection(size_t hash)
+{
+    const int32_t known = detailIndex.Find(uint32_t(hash), [this](int32_t i) {
+        const Detail &d = details[size_t(i)];
+        return d.name < 0 ? d.addedName == folded : FoldsTo(View(d.name, d.nameSize), utf8, folded, buffer);
+    });
+    if (known >= 0)
+        return known;
+    // Its first line in the file: the first of that hash whose name folds the same.
+    const uint64_t from = LineBits(hash);
+    for (auto at = std::lower_bound(sectionLines.cbegin(), sectionLines.cend(), from);
+         at != sectionLines.cend() && (*at & ~OffsetMask) == from; ++at) {
+        const qsizetype name = qsizetype(*at & OffsetMask);
+        const QByteArrayView view = SectionNameAt(name);
+        if (!FoldsTo(view, utf8, folded, buffer))
+            continue;
+        const int32_t section = int32_t(details.size());
+        Detail &d = details.emplace_back();
+        d.name = name;
+        d.nameSize = view.size();
+        detailIndex.Insert(uint32_t(hash), section);
+        IndexKeys(section);
+        return section;
+    }
+    return -1;
+}
+
+int32_t IniFile::Text::AddSection(const QString &name)
+{
+    Fold(name, folded);
+    const int32_t section = int32_t(details.size());
+    Detail &d = details.emplace_back();
+    d.headerLine = QLatin1Char('[') + name + QLatin1Char(']');
+    d.addedName = folded;
+    detailIndex.Insert(uint32_t(NameHash()), section);
+    return section;
+}
+
+// One pass over a section's lines, when it is first looked up: its key lines,
+// where it ends, and where lines added to it would go.
+void IniFile::Text::IndexKeys(int32_t section)
+{
+    Detail &d = details[size_t(section)];
+    d.keysFrom = qsizetype(keyLines.size());
+    LineWalk walk{text};
+    walk.next = d.name + d.nameSize;
+    walk.Next();  // the rest of its header line
+    d.body = d.anchor = walk.next;
+    d.end = text.size();
+    RecentNames recent;
+    while (walk.Next()) {
+        const QByteArrayView line = walk.Line();
+        const auto parts = ParseLine(line, Skip(walk.start));
+        if (parts.kind == Kind::Section) {
+            d.end = walk.start;
+            break;
+        }
+        if (parts.kind == Kind::Key) {
+            Fold(parts.name, utf8, folded);
+            const size_t hash = NameHash();
+            const qsizetype at = walk.start + (parts.name.data() - line.data());
+            if (!SeenBefore(recent, hash, at, parts.name.size()))
+                keyLines.push_back(LineBits(hash) | uint64_t(at));
+        }
+        if (!IsBlankLine(line))
+            d.anchor = walk.next;
+    }
+    d.keysTo = qsizetype(keyLines.size());
+    std::sort(keyLines.begin() + d.keysFrom, keyLines.end());
+}
+
+QByteArrayView IniFile::Text::KeyNameAt(qsizetype at, qsizetype &valueStart) const
+{
+    const char *t = text.constData();
+    qsizetype end = at;
+    while (t[end] != '=')
+        ++end;
+    valueStart = end + 1;
+    while (t[end - 1] == ' ' || t[end - 1] == '\t')
+        --end;
+    return View(at, end - at);
+}
+
+int32_t IniFile::Text::KnownKey(int32_t section, uint32_t hash) const
+{
+    return keyIndex.Find(hash, [this, section](int32_t i) {
+        const Key &k = keys[size_t(i)];
+        return k.section == section && FoldsTo(View(k.name, k.nameSize), utf8, folded, buffer);
+    });
+}
+
+int32_t IniFile::Text::FindKey(int32_t section)
+{
+    const uint32_t hash = KeyHash(section);
+    const int32_t k = KnownKey(section, hash);
+    if (k >= 0)
+        return k;
+    // Its first line in the section: the first of that hash whose name folds the same.
+    const Detail &d = details[size_t(section)];
+    const uint64_t from = LineBits(NameHash());
+    const auto first = keyLines.cbegin() + d.keysFrom, last = keyLines.cbegin() + d.keysTo;
+    for (auto at = std::lower_bound(first, last, from); at != last && (*at & ~OffsetMask) == from; ++at) {
+        const qsizetype name = qsizetype(*at & OffsetMask);
+        qsizetype valueStart = 0;
+        const QByteArrayView view = KeyNameAt(name, valueStart);
+        if (!FoldsTo(view, utf8, folded, buffer))
+            continue;
+        keyIndex.Insert(hash, int32_t(keys.size()));
+        keys.push_back({name, view.size(), valueStart, section});
+        return int32_t(keys.size() - 1);
+    }
+    return -1;
 }
 
 std::optional<IniFile::Text::Value> IniFile::Text::Find(const QString &section, const QString &key)
 {
-    const Section *s = FindSection(section);
-    if (!s)
+    const int32_t s = FindSection(section);
+    if (s < 0)
         return std::nullopt;
     // Lines of the file come before the lines we add to its section.
     Fold(key, folded);
-    const auto at = s->keys.constFind(folded);
-    if (at != s->keys.cend() && !at->deleted) {
-        if (at->value)
-            return Value{{}, &*at->value, 0};
-        return Value{QByteArrayView(text).sliced(at->valueStart, at->valueEnd - at->valueStart)};
+    const int32_t k = FindKey(s);
+    if (k >= 0 && keys[size_t(k)].state != Deleted) {
+        const Key &found = keys[size_t(k)];
+        if (found.state >= 0)
+            return Value{-1, &written[size_t(found.state)], 0};
+        return Value{found.valueStart};
     }
-    for (const Added &a : s->added)
+    for (const Added &a : details[size_t(s)].added)
         if (a.name == folded)
-            return Value{{}, &a.line, a.valueStart};
+            return Value{-1, &a.line, a.valueStart};
     return std::nullopt;
+}
+
+qsizetype IniFile::Text::LineEnd(qsizetype from, qsizetype most) const
+{
+    const qsizetype to = most < text.size() - from ? from + most : text.size();
+    const char *d = text.constData();
+    qsizetype i = from;
+    while (i < to && !IsLineBreak(d[i]))
+        ++i;
+    return i;
 }
 
 QString IniFile::Text::Whole(const Value &v) const
 {
-    return v.ours ? v.ours->sliced(v.oursFrom) : ::Decode(v.own, utf8);
+    if (v.ours)
+        return v.ours->sliced(v.oursFrom);
+    return ::Decode(View(v.own, LineEnd(v.own, text.size()) - v.own), utf8);
 }
 
 QString IniFile::Text::First(const Value &v, qsizetype max) const
 {
-    return v.ours ? CutToCharacters(QStringView(*v.ours).sliced(v.oursFrom), max).toString()
-                  : DecodeFirst(v.own, utf8, max);
+    if (v.ours)
+        return CutToCharacters(QStringView(*v.ours).sliced(v.oursFrom), max).toString();
+    // No character takes more than four bytes.
+    return DecodeFirst(View(v.own, LineEnd(v.own, 4 * max) - v.own), utf8, max);
 }
 
 // Added lines go after the section's last line that is not blank; when that
 // line has been deleted since, the place moves back over it and any blank
 // lines before it. The place only ever moves back, so each line is passed once.
-void IniFile::Text::MoveAnchorBackOverGoneLines(Section &s)
+void IniFile::Text::MoveAnchorBackOverGoneLines(int32_t section)
 {
-    if (s.anchorChecked)
+    Detail &d = details[size_t(section)];
+    if (d.anchorChecked)
         return;
-    const char *d = text.constData();
-    while (s.anchor > s.body) {
+    const char *t = text.constData();
+    while (d.anchor > d.body) {
         // The line before the anchor, without its line end (the file's last
         // line may have none).
-        qsizetype end = s.anchor;
-        if (d[end - 1] == '\n') {
+        qsizetype end = d.anchor;
+        if (t[end - 1] == '\n') {
             --end;
-            if (end > 0 && d[end - 1] == '\r')
+            if (end > 0 && t[end - 1] == '\r')
                 --end;
-        } else if (d[end - 1] == '\r') {
+        } else if (t[end - 1] == '\r') {
             --end;
         }
         qsizetype start = end;
-        while (start > 0 && !IsLineBreak(d[start - 1]))
+        while (start > 0 && !IsLineBreak(t[start - 1]))
             --start;
-        const QByteArrayView line(d + start, end - start);
+        const QByteArrayView line(t + start, end - start);
         const auto parts = ParseLine(line, Skip(start));
         bool gone = IsBlankLine(line);
         if (parts.kind == Kind::Key) {
             Fold(parts.name, utf8, folded);
-            const auto key = s.keys.constFind(folded);
-            gone = key != s.keys.cend() && key->deleted;
+            const int32_t k = KnownKey(section, KeyHash(section));
+            gone = k >= 0 && keys[size_t(k)].state == Deleted;
         }
         if (!gone)
             break;
-        s.anchor = start;
+        d.anchor = start;
     }
-    s.anchorChecked = true;
+    d.anchorChecked = true;
 }
 
 // The text with our changes: written values, deleted keys, added lines and
-// sections. The file's own text goes out in runs as long as nothing changes.
+// sections. The file's own text goes out in runs as long as nothing changes;
+// only the lines of sections with changes are looked at.
 void IniFile::Text::Put(Output &out) const
 {
     out.fromUtf8 = utf8;
@@ -545,57 +891,64 @@ void IniFile::Text::Put(Output &out) const
         if (!out.bytes.isEmpty() && !IsLineBreak(out.bytes.back()))
             out.bytes += "\r\n";
     };
-    auto putAdded = [&](const Section &s, qsizetype at) {
-        if (s.added.empty())
+    auto putAdded = [&](const Detail &d, qsizetype at) {
+        if (d.added.empty())
             return;
         putOwn(at);
-        for (const Added &a : s.added) {
+        for (const Added &a : d.added) {
             endLastLine();
             out.Ours(a.line);
             out.bytes += "\r\n";
         }
     };
-
-    const Section *current = nullptr;
-    QString name;
-    LineWalk walk{all};
-    while (walk.Next()) {
-        if (current && current->anchor == walk.start)
-            putAdded(*current, walk.start);
-        const QByteArrayView line = walk.Line();
-        const bool keysMatter = current && current->edited;
-        if (!keysMatter && !MayOpenSection(line, Skip(walk.start)))
-            continue;
-        const auto parts = ParseLine(line, Skip(walk.start));
-        if (parts.kind == Kind::Section) {
-            Fold(parts.name, utf8, name);
-            const auto at = sectionOf.constFind(name);
-            current = at != sectionOf.cend() && sections[*at].header == walk.start ? &sections[*at] : nullptr;
-        } else if (parts.kind == Kind::Key && keysMatter) {
-            Fold(parts.name, utf8, name);
-            const auto key = current->keys.constFind(name);
-            if (key == current->keys.cend())
+    // The lines of an edited section from `from` to `to`: a written key's
+    // first line takes its value, every line of a deleted key goes.
+    auto putLines = [&](int32_t section, qsizetype from, qsizetype to) {
+        if (!details[size_t(section)].edited)
+            return;
+        LineWalk walk{all};
+        walk.next = from;
+        while (walk.Next() && walk.start < to) {
+            const QByteArrayView line = walk.Line();
+            const auto parts = ParseLine(line, Skip(walk.start));
+            if (parts.kind != Kind::Key)
                 continue;
-            if (key->deleted) {
+            Fold(parts.name, utf8, folded);
+            const int32_t k = KnownKey(section, KeyHash(section));
+            if (k < 0)
+                continue;
+            const Key &key = keys[size_t(k)];
+            if (key.state == Deleted) {
                 putOwn(walk.start);
                 done = walk.next;
-            } else if (key->value && key->valueStart == walk.start + parts.valueStart) {
-                putOwn(key->valueStart);
-                out.Ours(*key->value);
+            } else if (key.state >= 0 && key.valueStart == walk.start + parts.valueStart) {
+                putOwn(key.valueStart);
+                out.Ours(written[size_t(key.state)]);
                 done = walk.end;
             }
         }
+    };
+
+    std::vector<int32_t> changed;  // sections of the file, in its order
+    for (size_t i = 0; i < details.size(); ++i)
+        if (details[i].name >= 0 && (details[i].edited || !details[i].added.empty()))
+            changed.push_back(int32_t(i));
+    std::sort(changed.begin(), changed.end(),
+              [this](int32_t a, int32_t b) { return details[size_t(a)].name < details[size_t(b)].name; });
+    for (const int32_t section : changed) {
+        const Detail &d = details[size_t(section)];
+        putLines(section, d.body, d.anchor);
+        putAdded(d, d.anchor);
+        putLines(section, d.anchor, d.end);
     }
     putOwn(all.size());
-    if (current && current->anchor == all.size())
-        putAdded(*current, all.size());
-    for (const Section &s : sections) {
-        if (s.header >= 0)
+    for (const Detail &d : details) {
+        if (d.name >= 0)
             continue;
         endLastLine();
-        out.Ours(s.headerLine);
+        out.Ours(d.headerLine);
         out.bytes += "\r\n";
-        putAdded(s, all.size());
+        putAdded(d, all.size());
     }
 }
 
@@ -603,7 +956,8 @@ void IniFile::Text::Put(Output &out) const
 // in Windows-1252 when every character fits, unless lines we did not write
 // hold UTF-8 text, or the Windows-1252 bytes would read back as UTF-8 (the two
 // characters of C3 A9 as one other); then in UTF-8. Plain ASCII is the same in
-// both. Mostly one pass decides; the others are for rare mixes.
+// both. A file with the UTF-8 mark stays UTF-8, as the mark is a line's bytes
+// beyond ASCII. Mostly one pass decides; the others are for rare mixes.
 QByteArray IniFile::Text::Bytes() const
 {
     auto put = [this](bool toUtf8) {
@@ -626,14 +980,13 @@ QByteArray IniFile::Text::Bytes() const
             oursFit = oursFit && FitsWindows1252(text);
         }
     };
-    for (const Section &s : sections) {
-        ours(s.headerLine);
-        for (const Added &a : s.added)
+    for (const Detail &d : details) {
+        ours(d.headerLine);
+        for (const Added &a : d.added)
             ours(a.line);
-        for (const Key &k : s.keys)
-            if (k.value && !k.deleted)
-                ours(*k.value);
     }
+    for (const QString &value : written)
+        ours(value);  // a value of a key deleted since is empty
 
     if (utf8) {
         if (!oursNonAscii || !oursFit)
@@ -657,7 +1010,18 @@ QByteArray IniFile::Text::Bytes() const
 
 IniFile::IniFile(const QString &fileName) : fileName_(fileName) {}
 
-IniFile::~IniFile() = default;
+IniFile::~IniFile()
+{
+    // What a large file took goes back to the system with the object, rather
+    // than staying in the C library's free memory (File > Open of a large
+    // file would leave the program that much larger).
+    const bool large = text_ && text_->text.size() >= 1024 * 1024;
+    text_.reset();
+#ifdef __GLIBC__
+    if (large)
+        malloc_trim(0);
+#endif
+}
 
 IniFile::Text &IniFile::Loaded() const
 {
@@ -720,32 +1084,33 @@ void IniFile::WriteString(const QString &section, const QString &key, const QStr
         throw std::invalid_argument("an INI value must not hold a line break");
     Text &t = Loaded();
 
-    Text::Section *s = t.FindSection(section);
-    if (s) {
-        Fold(key, t.folded);
-        const auto at = s->keys.find(t.folded);
-        if (at != s->keys.end() && !at->deleted) {
-            at->value = value;
-            s->edited = true;
+    int32_t s = t.FindSection(section);
+    if (s < 0)
+        s = t.AddSection(section);
+    Text::Detail &d = t.details[size_t(s)];
+    Fold(key, t.folded);
+    const int32_t k = t.FindKey(s);
+    if (k >= 0 && t.keys[size_t(k)].state != Text::Deleted) {
+        Text::Key &found = t.keys[size_t(k)];
+        if (found.state == Text::Untouched) {
+            found.state = int32_t(t.written.size());
+            t.written.push_back(value);
+        } else {
+            t.written[size_t(found.state)] = value;
+        }
+        d.edited = true;
+        return;
+    }
+    for (Text::Added &a : d.added) {
+        if (a.name == t.folded) {
+            a.line.truncate(a.valueStart);
+            a.line += value;
             return;
         }
-        for (Text::Added &a : s->added) {
-            if (a.name == t.folded) {
-                a.line.truncate(a.valueStart);
-                a.line += value;
-                return;
-            }
-        }
-        // Added lines stay together: a new one follows the last of them.
-        if (s->added.empty())
-            t.MoveAnchorBackOverGoneLines(*s);
-    } else {
-        Fold(section, t.folded);
-        t.sectionOf.insert(t.folded, int(t.sections.size()));
-        t.sections.emplace_back();
-        s = &t.sections.back();
-        s->headerLine = QLatin1Char('[') + section + QLatin1Char(']');
     }
+    // Added lines stay together: a new one follows the last of them.
+    if (d.added.empty())
+        t.MoveAnchorBackOverGoneLines(s);
     Text::Added a;
     a.line = key + QLatin1Char('=') + value;
     const auto parts = ParseLine(a.line);
@@ -753,7 +1118,7 @@ void IniFile::WriteString(const QString &section, const QString &key, const QStr
         Fold(parts.name, a.name);
         a.valueStart = parts.valueStart;
     }
-    s->added.push_back(std::move(a));
+    d.added.push_back(std::move(a));
 }
 
 void IniFile::WriteInteger(const QString &section, const QString &key, int32_t value)
@@ -764,20 +1129,23 @@ void IniFile::WriteInteger(const QString &section, const QString &key, int32_t v
 void IniFile::DeleteKey(const QString &section, const QString &key)
 {
     Text &t = Loaded();
-    Text::Section *s = t.FindSection(section);
-    if (!s)
+    const int32_t s = t.FindSection(section);
+    if (s < 0)
         return;
+    Text::Detail &d = t.details[size_t(s)];
     Fold(key, t.folded);
     const QString &name = t.folded;
     const auto gone = [&](const Text::Added &a) { return a.name == name; };
-    s->added.erase(std::remove_if(s->added.begin(), s->added.end(), gone), s->added.end());
+    d.added.erase(std::remove_if(d.added.begin(), d.added.end(), gone), d.added.end());
     // The file's lines of that name go in one pass, at the save.
-    const auto at = s->keys.find(name);
-    if (at != s->keys.end() && !at->deleted) {
-        at->deleted = true;
-        at->value.reset();
-        s->edited = true;
-        s->anchorChecked = false;
+    const int32_t k = t.FindKey(s);
+    if (k >= 0 && t.keys[size_t(k)].state != Text::Deleted) {
+        Text::Key &found = t.keys[size_t(k)];
+        if (found.state >= 0)
+            t.written[size_t(found.state)].clear();
+        found.state = Text::Deleted;
+        d.edited = true;
+        d.anchorChecked = false;
     }
 }
 

@@ -22,16 +22,19 @@
 // a save either happens whole or leaves the file exactly as it was.
 //
 // Encoding: a file that starts with a UTF-16 byte-order mark (either byte
-// order) is read and written as UTF-16 of that order, mark included. Other
-// files are read as UTF-8 when valid, else as Windows-1252, the code page of
-// project files written on Windows. Such a file is written in Windows-1252 when
-// every character fits, so a Windows-1252 file keeps its bytes; otherwise,
-// when lines that we did not write hold UTF-8 text, or when the Windows-1252
-// bytes would read back as UTF-8, in UTF-8.
+// order) is read and written as UTF-16 of that order, mark included. A file
+// that starts with the UTF-8 mark is UTF-8 whatever follows: the mark is no
+// part of its first line, a byte that is not UTF-8 reads as its Windows-1252
+// character and keeps its byte, and the file stays UTF-8, mark included.
+// Other files are read as UTF-8 when valid, else as Windows-1252, the code
+// page of project files written on Windows. Such a file is written in
+// Windows-1252 when every character fits, so a Windows-1252 file keeps its
+// bytes; otherwise, when lines that we did not write hold UTF-8 text, or when
+// the Windows-1252 bytes would read back as UTF-8, in UTF-8.
 //
-// Reading, writing and saving take time in proportion to the file: the text is
-// kept as one block, with an index of its sections and of the first line of
-// each key name.
+// Reading, writing and saving take time and memory in proportion to the file:
+// the text is kept as one block, with a small index (at most 8 bytes a line
+// that opens a section, and a key line of the sections looked up).
 class IniFile
 {
 public:

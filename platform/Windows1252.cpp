@@ -23,14 +23,17 @@ int ByteOf(char16_t c)
 
 }  // namespace
 
+QChar Windows1252Character(unsigned char byte)
+{
+    return QChar((byte >= 0x80 && byte < 0xA0) ? HighControls[byte - 0x80] : char16_t(byte));
+}
+
 QString DecodeWindows1252(QByteArrayView bytes)
 {
     QString text(bytes.size(), Qt::Uninitialized);
     QChar *out = text.data();
-    for (const char b : bytes) {
-        const auto u = static_cast<unsigned char>(b);
-        *out++ = QChar((u >= 0x80 && u < 0xA0) ? HighControls[u - 0x80] : char16_t(u));
-    }
+    for (const char b : bytes)
+        *out++ = Windows1252Character(static_cast<unsigned char>(b));
     return text;
 }
 

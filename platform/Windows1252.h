@@ -12,6 +12,8 @@
 // bytes.
 
 QString DecodeWindows1252(QByteArrayView bytes);
+// The character of one byte.
+QChar Windows1252Character(unsigned char byte);
 
 // The same characters, appended to `out` in UTF-8.
 void AppendWindows1252AsUtf8(QByteArray &out, QByteArrayView bytes);

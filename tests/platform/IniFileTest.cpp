@@ -359,6 +359,97 @@ TEST_F(IniFileTest, EncodingKeepsEveryCharacterAndTheFilesOwnBytes)
     }
 }
 
+// A UTF-8 byte-order mark says UTF-8, whatever follows it: it is never part
+// of the first line, a byte that is not UTF-8 reads as its Windows-1252
+// character, and a save keeps the mark and every byte of the lines it does
+// not write, and writes its values in UTF-8.
+TEST_F(IniFileTest, Utf8MarkIsNoPartOfTheFirstLineWhateverFollows)
+{
+    const QByteArray before = "\xEF\xBB\xBF[S]\r\nK=Caf\xE9 \xC3\xA9\r\n; \x81\xC3\r\nL=x\r\n";
+    const QString path = Make(before);
+    IniFile ini(path);
+    EXPECT_EQ(ini.ReadString("S", "K", "<default>"), QString::fromUtf8("Café é"));
+    EXPECT_EQ(ini.ReadString("S", "L", "<default>"), "x");
+    ini.WriteString("S", "L", QString::fromUtf8("é"));
+    ini.WriteString("S", "M", "1");
+    ini.WriteString("T", "K", "2");
+    ini.UpdateFile();
+    const QByteArray after =
+        "\xEF\xBB\xBF[S]\r\nK=Caf\xE9 \xC3\xA9\r\n; \x81\xC3\r\nL=\xC3\xA9\r\nM=1\r\n[T]\r\nK=2\r\n";
+    EXPECT_EQ(ReadAll(path), after);
+
+    IniFile again(path);
+    EXPECT_EQ(again.ReadString("S", "L", ""), QString::fromUtf8("é"));
+    again.WriteString("S", "L", QString::fromUtf8("é"));
+    again.UpdateFile();
+    EXPECT_EQ(ReadAll(path), after) << "saving twice gives the same file";
+
+    EXPECT_EQ(IniFile(Make("\xEF\xBB\xBF  [S]\r\nK=\xFF\r\n")).ReadString("s", "k", ""), QString::fromUtf8("ÿ"))
+        << "an indented first section";
+    EXPECT_EQ(IniFile(Make("\xEF\xBB\xBFK=1\r\n[S]\r\nK=\x80\r\n")).ReadString("S", "K", ""), QString::fromUtf8("€"))
+        << "a key before any section";
+}
+
+// Names match in any letter case, beyond ASCII too, in either encoding of the
+// file; the first section and the first key of a name count.
+TEST_F(IniFileTest, NamesBeyondAsciiMatchInAnyLetterCase)
+{
+    const struct
+    {
+        const char *what;
+        QByteArray file;
+    } files[] = {
+        {"Windows-1252", "[Gr\xF6\xDF" "e]\r\nStra\xDF" "e=1\r\n[GR\xD6\xDF" "E]\r\nstra\xDF" "e=2\r\n"},
+        {"UTF-8", "[Gr\xC3\xB6\xC3\x9F" "e]\r\nStra\xC3\x9F" "e=1\r\n[GR\xC3\x96\xC3\x9F" "E]\r\nstra\xC3\x9F" "e=2\r\n"},
+    };
+    for (const auto &f : files) {
+        const QString path = Make(f.file);
+        IniFile ini(path);
+        EXPECT_EQ(ini.ReadString(QString::fromUtf8("gRÖße"), QString::fromUtf8("STRAßE"), ""), "1") << f.what;
+        EXPECT_EQ(ini.ReadString(QString::fromUtf8("Größe"), QString::fromUtf8("\u212A"), "d"), "d") << f.what;
+        ini.WriteString(QString::fromUtf8("GRÖßE"), QString::fromUtf8("straße"), "3");
+        ini.WriteString(QString::fromUtf8("größe"), QString::fromUtf8("\u212A"), "4");  // KELVIN SIGN
+        ini.UpdateFile();
+        IniFile back(path);
+        EXPECT_EQ(back.ReadString(QString::fromUtf8("Größe"), QString::fromUtf8("Straße"), ""), "3") << f.what;
+        EXPECT_EQ(back.ReadString(QString::fromUtf8("Größe"), "k", ""), "4") << f.what << ": K folds to k";
+        EXPECT_EQ(back.ReadString(QString::fromUtf8("Größe"), QString::fromUtf8("\u212A"), ""), "4") << f.what;
+    }
+}
+
+// Thousands of sections and keys, some names again in another letter case:
+// every value is found, and a save changes only what it writes.
+TEST_F(IniFileTest, ManySectionsKeepEveryBehaviour)
+{
+    constexpr int Count = 5000;
+    QByteArray before;
+    for (int n = 0; n < Count; ++n)
+        before += "[S" + QByteArray::number(n) + "]\r\nK=" + QByteArray::number(n) + "\r\nk=again\r\n\r\n";
+    for (int n = 0; n < Count; n += 7)
+        before += "[s" + QByteArray::number(n) + "]\r\nK=later\r\nL=later\r\n";
+    const QString path = Make(before);
+    IniFile ini(path);
+    for (int n = 0; n < Count; n += 3)
+        ASSERT_EQ(ini.ReadString(QStringLiteral("s%1").arg(n), "k", ""), QString::number(n)) << n;
+    EXPECT_EQ(ini.ReadString("S7", "L", "none"), "none") << "a later section of the same name is not its";
+    EXPECT_EQ(ini.ReadString(QStringLiteral("S%1").arg(Count), "K", "none"), "none");
+
+    ini.WriteString("S4000", "K", "new");
+    ini.WriteString("S4000", "N", "added");
+    ini.DeleteKey("S12", "K");
+    ini.WriteString("S12", "K", "back");
+    for (int n = Count; n < Count + 3; ++n)
+        ini.WriteString(QStringLiteral("S%1").arg(n), "K", QString::number(n));
+    ini.UpdateFile();
+
+    QByteArray after = before;
+    after.replace("[S4000]\r\nK=4000\r\nk=again\r\n", "[S4000]\r\nK=new\r\nk=again\r\nN=added\r\n");
+    after.replace("[S12]\r\nK=12\r\nk=again\r\n", "[S12]\r\nK=back\r\n");
+    for (int n = Count; n < Count + 3; ++n)
+        after += "[S" + QByteArray::number(n) + "]\r\nK=" + QByteArray::number(n) + "\r\n";
+    EXPECT_EQ(ReadAll(path), after);
+}
+
 TEST_F(IniFileTest, SaveKeepsThePermissions)
 {
     const QString path = Make("[S]\r\nK=1\r\n");

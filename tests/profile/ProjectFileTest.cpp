@@ -387,6 +387,37 @@ TEST_F(ProjectFileTest, Utf16ProjectsStayUtf16)
     }
 }
 
+// A project that starts with a UTF-8 byte-order mark reads its ticks and
+// texts even when a byte of it is not UTF-8; a save keeps the mark, the one
+// [CheckBox] and every line it does not write.
+TEST_F(ProjectFileTest, Utf8MarkedProjectsReadTheirTicksWhateverTheyHold)
+{
+    const QByteArray comment = "; caf\xE9 \x81\r\n";
+    WriteAll(Path(), "\xEF\xBB\xBF[CheckBox]\r\nCheckBox1=1\r\nCheckBox2=0\r\nCheckBox3=1\r\n" + comment
+                         + "[User Info]\r\nTitle=Caf\xE9\r\nCompany=Caf\xC3\xA9 \xE6\x97\xA5\r\n");
+    const ReadBack r = Read(Path());
+    for (int n = 1; n <= ProjectTickCount; ++n)
+        EXPECT_EQ(r.ticks[n], n == 1 || n == 3 ? 1 : 0) << n;
+    EXPECT_EQ(r.texts[int(ProjectText::Title)], QString::fromUtf8("Café"));
+    EXPECT_EQ(r.texts[int(ProjectText::Company)], QString::fromUtf8("Café 日"));
+
+    Values v;
+    v.ticked[2] = v.ticked[32] = true;
+    v.texts[int(ProjectText::Title)] = QString::fromUtf8("Tea é");
+    WriteProject(Path(), SourceOf(v));
+    const QByteArray bytes = ReadAll(Path());
+    EXPECT_TRUE(bytes.startsWith("\xEF\xBB\xBF[CheckBox]\r\nCheckBox1=0\r\nCheckBox2=1\r\nCheckBox3=0\r\n"));
+    EXPECT_EQ(bytes.count("[CheckBox]"), 1);
+    EXPECT_EQ(bytes.count("[User Info]"), 1);
+    EXPECT_TRUE(bytes.contains("\r\n" + comment)) << "a line the save does not write keeps its bytes";
+    EXPECT_TRUE(bytes.contains("\r\nTitle=Tea \xC3\xA9\r\n")) << "values go in UTF-8";
+    const ReadBack again = Read(Path());
+    for (int n = 1; n <= ProjectTickCount; ++n)
+        EXPECT_EQ(again.ticks[n], v.ticked[n] ? 1 : 0) << n;
+    for (int t = 0; t < ProjectTextCount; ++t)
+        EXPECT_EQ(again.texts[t], v.texts[t]) << t;
+}
+
 TEST_F(ProjectFileTest, FailedWriteThrowsAndWritesNothing)
 {
     const QString path = Path(QStringLiteral("missing folder/p.twk"));
