@@ -8,34 +8,12 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QFile>
-#include <QEventLoop>
-#include <QTimer>
 
 #include "engines/Catalogue.h"
-#include "forms/AppStyle.h"
 #include "forms/Unit1.h"
-#include "platform/gui/ErrorBox.h"
+#include "WindowBench.h"
 
 namespace {
-
-void Wait(int ms)
-{
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-}
-
-double RssKiB()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toDouble();
-    return 0;
-}
 
 TForm1 *TheForm()
 {
@@ -83,14 +61,5 @@ BENCHMARK(BM_Submit)->Name("LaterSubmit")->Iterations(1)->Unit(benchmark::kMilli
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    Application app(argc, argv);
-    ApplyAppStyle(app);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    // The engine must go before the application object.
-    delete TheForm();
-    return 0;
+    return RunWindowBenchmarks(argc, argv, [] { delete TheForm(); });
 }

@@ -9,28 +9,18 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QEventLoop>
-#include <QTimer>
 #include <QWidget>
 
 #include <algorithm>
 #include <memory>
 
 #include "common/LocalHttpServer.h"
-#include "forms/AppStyle.h"
 #include "platform/gui/BrowserEngine.h"
-#include "platform/gui/ErrorBox.h"
+#include "WindowBench.h"
 
 namespace {
 
 constexpr int Rounds = 50;
-
-void Wait(int ms)
-{
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-}
 
 struct Setting
 {
@@ -123,14 +113,5 @@ BENCHMARK_CAPTURE(BM_Gap, redirect302, "/redirect")->Iterations(1)->Unit(benchma
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    Application app(argc, argv);
-    ApplyAppStyle(app);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    // The engine must go before the application object.
-    delete TheSetting();
-    return 0;
+    return RunWindowBenchmarks(argc, argv, [] { delete TheSetting(); });
 }

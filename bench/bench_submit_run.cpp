@@ -10,35 +10,13 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QEventLoop>
-#include <QFile>
-#include <QTimer>
 
 #include "common/LocalHttpServer.h"
 #include "engines/Catalogue.h"
-#include "forms/AppStyle.h"
 #include "forms/Unit1.h"
-#include "platform/gui/ErrorBox.h"
+#include "WindowBench.h"
 
 namespace {
-
-void Wait(int ms)
-{
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-}
-
-double RssMiB()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024;
-    return 0;
-}
 
 struct Setting
 {
@@ -80,7 +58,7 @@ void BM_WholeRun(benchmark::State &state)
         state.counters["requests"] = double(s->server.requestLines.size());
     }
     Wait(2000);
-    state.counters["rss_MiB"] = RssMiB();
+    state.counters["rss_MiB"] = RssKiB() / 1024;
 }
 
 }  // namespace
@@ -90,14 +68,5 @@ BENCHMARK(BM_WholeRun)->Name("WholeRun32Engines")->Iterations(1)->Repetitions(6)
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    Application app(argc, argv);
-    ApplyAppStyle(app);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    // The engine must go before the application object.
-    delete TheSetting();
-    return 0;
+    return RunWindowBenchmarks(argc, argv, [] { delete TheSetting(); });
 }
