@@ -10,6 +10,7 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -82,20 +83,31 @@ bool FollowLinks(QByteArray &path)
     }
 }
 
-bool WriteWhole(int fd, QByteArrayView bytes)
+// Runs `io` (pread or pwrite) over all of [data, data + size), from the start
+// of the file, in as many pieces as the system takes.
+template <typename Io, typename Byte>
+bool WholeFromStart(Io io, int fd, Byte *data, qsizetype size)
 {
-    const char *p = bytes.data();
-    qsizetype left = bytes.size();
-    while (left > 0) {
-        const ssize_t n = write(fd, p, size_t(left));
+    for (qsizetype done = 0; done < size;) {
+        const ssize_t n = io(fd, data + done, size_t(size - done), off_t(done));
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
             return false;
-        p += n;
-        left -= n;
+        done += n;
     }
     return true;
+}
+
+bool WriteWhole(int fd, QByteArrayView bytes)
+{
+    return WholeFromStart(pwrite, fd, bytes.data(), bytes.size());
+}
+
+bool ReadWhole(int fd, qsizetype size, QByteArray &bytes)
+{
+    bytes.resize(size);
+    return WholeFromStart(pread, fd, bytes.data(), size);
 }
 
 // A name for the new file that no other file has yet and that fits the
@@ -159,24 +171,34 @@ bool Contains(const std::vector<QByteArray> &names, const QByteArray &name)
     return std::find(names.begin(), names.end(), name) != names.end();
 }
 
-// Gives the new file, created for its owner alone, what the old one has:
-// owner and group, the extended attributes (its access control list among
-// them) and last the mode. Nobody gets more access than the old file gave at
-// any moment: setting the list sets the group bits from its mask, and the
-// mode set after it sets the mask from the group bits, which were the old
-// mask. False when any of it cannot be carried over.
-bool CarryOver(const QByteArray &oldPath, const struct stat &old, int fd)
+// How the new text can take the old file's place.
+enum class Way { Replace, InPlace, Refuse };
+
+// Gives the new file, created for its owner alone, the old one's owner and
+// group. Root keeps a user's file the user's; anyone else keeps at least the
+// group where the saver is in it. Where the new file cannot carry the owner,
+// or a group that may use the file, only the old file itself keeps them: the
+// text then goes into it in place.
+Way CarryOwner(const struct stat &old, int fd)
 {
-    // Root keeps a user's file the user's; anyone else keeps at least the group.
     if (fchown(fd, old.st_uid, old.st_gid) != 0)
         (void)!fchown(fd, uid_t(-1), old.st_gid);
     struct stat now = {};
     if (fstat(fd, &now) != 0)
-        return false;
-    // Another group must not get what the old file gave its own.
-    if (now.st_gid != old.st_gid && (old.st_mode & 070))
-        return false;
+        return Way::Refuse;
+    if (now.st_uid != old.st_uid || (now.st_gid != old.st_gid && (old.st_mode & 070)))
+        return Way::InPlace;
+    return Way::Replace;
+}
 
+// Gives the new file the rest of what the old one has: the extended
+// attributes (its access control list among them) and last the mode. Nobody
+// gets more access than the old file gave at any moment: setting the list
+// sets the group bits from its mask, and the mode set after it sets the mask
+// from the group bits, which were the old mask. False when any of it cannot
+// be carried over.
+bool CarryAttributes(const QByteArray &oldPath, const struct stat &old, int fd)
+{
     std::vector<QByteArray> oldNames, newNames;
     const char *from = oldPath.constData();
     if (!AttributeNames([from](char *b, size_t n) { return llistxattr(from, b, n); }, oldNames) ||
@@ -201,6 +223,50 @@ bool CarryOver(const QByteArray &oldPath, const struct stat &old, int fd)
     }
     // Last, as a change of owner clears set-id bits.
     return fchmod(fd, old.st_mode & 07777) == 0;
+}
+
+enum class InPlace { Written, Untouched, Damaged };
+
+// Writes the bytes into the old file itself, which keeps all it has by
+// itself: owner, group, mode, attributes, other hard links. Before a byte of
+// it changes, the file-size limit is checked against the new length and the
+// space for it is reserved where the file system offers that; a write that
+// fails part way puts the old bytes back. Damaged only when even that fails.
+InPlace WriteInPlace(int dir, const QByteArray &name, const struct stat &old, QByteArrayView bytes)
+{
+    const Descriptor file(openat(dir, name.constData(), O_RDWR | O_NOFOLLOW | O_CLOEXEC));
+    const int fd = file.Get();
+    struct stat now = {};
+    // Still the file that was looked at, and readable: its bytes are what a
+    // failed write is undone with.
+    QByteArray before;
+    if (fd < 0 || fstat(fd, &now) != 0 || now.st_dev != old.st_dev || now.st_ino != old.st_ino ||
+        !S_ISREG(now.st_mode) || !ReadWhole(fd, qsizetype(now.st_size), before))
+        return InPlace::Untouched;
+
+    const auto size = off_t(bytes.size());
+    rlimit limit = {};
+    if (getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY && rlim_t(size) > limit.rlim_cur)
+        return InPlace::Untouched;
+    // Blocks reserved beyond the end are given back when the save fails.
+    const auto release = [&] {
+        if (size > off_t(before.size()))
+            (void)!fallocate(fd, FALLOC_FL_PUNCH_HOLE | FALLOC_FL_KEEP_SIZE, off_t(before.size()),
+                             size - off_t(before.size()));
+    };
+    if (fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, size) != 0 && errno != EOPNOTSUPP && errno != ENOSYS) {
+        release();
+        return InPlace::Untouched;
+    }
+
+    if (WriteWhole(fd, bytes) && (size >= off_t(before.size()) || ftruncate(fd, size) == 0) &&
+        fsync(fd) == 0)
+        return InPlace::Written;
+
+    const bool restored = WriteWhole(fd, before) && ftruncate(fd, off_t(before.size())) == 0;
+    release();
+    (void)!fsync(fd);
+    return restored ? InPlace::Untouched : InPlace::Damaged;
 }
 
 }  // namespace
@@ -249,11 +315,27 @@ bool ReplaceFile(const QString &path, QByteArrayView bytes)
     if (fd < 0)
         return false;
     Descriptor file(fd);
+    const auto removeTemporary = [&] { unlinkat(dir.Get(), temporary.constData(), 0); };
 
-    bool done = WriteWhole(fd, bytes) && (!exists || CarryOver(folder + '/' + name, old, fd)) && fsync(fd) == 0;
+    // The whole text is written first in every case: that proves the space,
+    // the quota and the file-size limit before the project changes at all.
+    const bool written = WriteWhole(fd, bytes);
+    const Way way = !written ? Way::Refuse : exists ? CarryOwner(old, fd) : Way::Replace;
+    if (way == Way::InPlace) {
+        const bool flushed = fsync(fd) == 0;
+        const bool closed = file.Close();
+        const InPlace result = flushed && closed ? WriteInPlace(dir.Get(), name, old, bytes) : InPlace::Untouched;
+        // Should the old file be left part old and part new, the new text
+        // beside it is all there is of the save.
+        if (result != InPlace::Damaged)
+            removeTemporary();
+        return result == InPlace::Written;
+    }
+
+    bool done = way == Way::Replace && (!exists || CarryAttributes(folder + '/' + name, old, fd)) && fsync(fd) == 0;
     done = file.Close() && done;
     if (!done || renameat(dir.Get(), temporary.constData(), dir.Get(), name.constData()) != 0) {
-        unlinkat(dir.Get(), temporary.constData(), 0);
+        removeTemporary();
         return false;
     }
     // The new name in the folder reaches the disk too, or a power cut could

@@ -21,6 +21,7 @@
 
 #include "platform/Exception.h"
 #include "platform/FileReplace.h"
+#include "platform/Utf16.h"
 #include "platform/Windows1252.h"
 
 namespace {
@@ -187,14 +188,6 @@ QString Decode(QByteArrayView bytes, bool utf8)
                            QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
     QString text = decoder(bytes);
     return decoder.hasError() ? DecodeUtf8OrWindows1252(bytes) : text;
-}
-
-// The first `max` characters of such bytes, decoding no more than needed.
-QString DecodeFirst(QByteArrayView bytes, bool utf8, qsizetype max)
-{
-    // A character takes one byte in Windows-1252, at most four in UTF-8.
-    const qsizetype enough = utf8 ? 4 * max : max;
-    return CutToCharacters(Decode(bytes.first(std::min(bytes.size(), enough)), utf8), max).toString();
 }
 
 char16_t FoldAscii(char16_t c)
@@ -385,6 +378,7 @@ struct Output
 {
     bool utf8 = false;      // what is put out
     bool fromUtf8 = false;  // what the file's own bytes are
+    bool utf16 = false;     // kept for a UTF-16 file (platform/Utf16.h)
     QByteArray bytes;
     bool foreignNonAscii = false;  // the file's own bytes put out hold some
 
@@ -399,7 +393,9 @@ struct Output
     }
     void Ours(QStringView text)
     {
-        if (HasNonAscii(text))
+        if (HasNonAscii(text) && utf16)
+            AppendKept(bytes, text);
+        else if (HasNonAscii(text))
             bytes += utf8 ? text.toUtf8() : EncodeWindows1252(text);
         else
             for (const QChar c : text)
@@ -475,8 +471,8 @@ private:
 
 // The file's text as read, and our changes to it, kept apart until the save.
 // The text is kept in the file's own bytes, Windows-1252 or UTF-8 (a UTF-16
-// file as UTF-8, turned back at the save), so that a large file is neither
-// copied nor widened.
+// file as UTF-8 that keeps its every unit, turned back at the save:
+// platform/Utf16.h), so that a large file is neither copied nor widened.
 //
 // The index costs at most 8 bytes for each line that opens a section, and
 // nothing on the heap of its own: bits of the hash of the section's folded
@@ -536,6 +532,7 @@ struct IniFile::Text
     QByteArray text;
     Encoding encoding = Encoding::Windows1252;
     bool utf8 = false;        // the text is kept in UTF-8
+    QByteArray oddByte;       // the last byte of a UTF-16 file of an odd size
     bool unreadable = false;  // exists but could not be read
     std::vector<uint64_t> sectionLines;  // in ascending order: by hash, then in the file's order
     std::deque<Detail> details;          // sections looked up; those we add in their order
@@ -600,6 +597,9 @@ struct IniFile::Text
     std::optional<Value> Find(const QString &section, const QString &key);
     // Where the line that holds `from` ends, looking no further than `most` bytes.
     qsizetype LineEnd(qsizetype from, qsizetype most) const;
+    bool Utf16() const { return encoding == Encoding::Utf16LE || encoding == Encoding::Utf16BE; }
+    // The file's own bytes of a value as text.
+    QString DecodeOwn(QByteArrayView bytes) const { return Utf16() ? DecodeKept(bytes) : ::Decode(bytes, utf8); }
     QString Whole(const Value &v) const;
     QString First(const Value &v, qsizetype max) const;
     void MoveAnchorBackOverGoneLines(int32_t section);
@@ -612,9 +612,7 @@ void IniFile::Text::Decode()
     if (text.startsWith("\xFF\xFE") || text.startsWith("\xFE\xFF")) {
         encoding = text.startsWith("\xFF\xFE") ? Encoding::Utf16LE : Encoding::Utf16BE;
         // The mark stays in the text, so that it is written back.
-        QStringDecoder utf16(encoding == Encoding::Utf16LE ? QStringConverter::Utf16LE : QStringConverter::Utf16BE,
-                             QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
-        text = QString(utf16(text)).toUtf8();
+        text = Utf16ToKept(text, encoding == Encoding::Utf16LE, oddByte);
         utf8 = true;
     } else if (text.startsWith("\xEF\xBB\xBF") || IsUtf8(text)) {
         // The UTF-8 mark says UTF-8 whatever follows it; a byte that is not
@@ -823,15 +821,16 @@ QString IniFile::Text::Whole(const Value &v) const
 {
     if (v.ours)
         return v.ours->sliced(v.oursFrom);
-    return ::Decode(View(v.own, LineEnd(v.own, text.size()) - v.own), utf8);
+    return DecodeOwn(View(v.own, LineEnd(v.own, text.size()) - v.own));
 }
 
 QString IniFile::Text::First(const Value &v, qsizetype max) const
 {
     if (v.ours)
         return CutToCharacters(QStringView(*v.ours).sliced(v.oursFrom), max).toString();
-    // No character takes more than four bytes.
-    return DecodeFirst(View(v.own, LineEnd(v.own, 4 * max) - v.own), utf8, max);
+    // A character takes one byte in Windows-1252, at most four in UTF-8.
+    const qsizetype enough = utf8 ? 4 * max : max;
+    return CutToCharacters(DecodeOwn(View(v.own, LineEnd(v.own, enough) - v.own)), max).toString();
 }
 
 // Added lines go after the section's last line that is not blank; when that
@@ -966,10 +965,12 @@ QByteArray IniFile::Text::Bytes() const
         Put(out);
         return out;
     };
-    if (encoding == Encoding::Utf16LE || encoding == Encoding::Utf16BE) {
-        QStringEncoder utf16(encoding == Encoding::Utf16LE ? QStringConverter::Utf16LE : QStringConverter::Utf16BE,
-                             QStringConverter::Flag::Stateless);
-        return utf16(::Decode(put(true).bytes, true));
+    if (Utf16()) {
+        Output out;
+        out.utf8 = out.utf16 = true;
+        Put(out);
+        // An odd last byte stays the last.
+        return KeptToUtf16(out.bytes, encoding == Encoding::Utf16LE) + oddByte;
     }
 
     // Our own texts: values, added lines and section names.

@@ -22,7 +22,9 @@
 // a save either happens whole or leaves the file exactly as it was.
 //
 // Encoding: a file that starts with a UTF-16 byte-order mark (either byte
-// order) is read and written as UTF-16 of that order, mark included. A file
+// order) is read and written as UTF-16 of that order, mark included; its
+// lines keep their units, a surrogate without its pair too, and an odd last
+// byte stays the file's last. A file
 // that starts with the UTF-8 mark is UTF-8 whatever follows: the mark is no
 // part of its first line, a byte that is not UTF-8 reads as its Windows-1252
 // character and keeps its byte, and the file stays UTF-8, mark included.

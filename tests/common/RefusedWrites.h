@@ -73,10 +73,11 @@ inline int RunInChild(const std::function<int()> &body, unsigned seconds = 5)
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-// From now on, for good, the system fails each fsync of the descriptor with
-// EIO, as a disk that fails does; for a child process (RunInChild). False
-// where it cannot be arranged.
-inline bool RefuseFsyncOf(int fd)
+// From now on, for good, the system answers each call `number` (of the
+// descriptor `fd`, or of any when it is -1) with the error, and lets every
+// other call through; for a child process (RunInChild). False where it cannot
+// be arranged.
+inline bool RefuseSystemCall(long number, int fd, int error)
 {
 #if defined(__x86_64__)
     constexpr uint32_t arch = AUDIT_ARCH_X86_64;
@@ -87,17 +88,31 @@ inline bool RefuseFsyncOf(int fd)
     return false;
 #endif
     // The descriptor is the low half of the first argument on these machines.
+    const uint8_t anyDescriptor = fd < 0 ? 2 : 0;
     sock_filter filter[] = {
         BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)),
         BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, arch, 1, 0),
         BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
         BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
-        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_fsync, 0, 3),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, uint32_t(number), anyDescriptor, 3),
         BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, args[0])),
         BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, uint32_t(fd), 0, 1),
-        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | EIO),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | uint32_t(error)),
         BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
     };
     sock_fprog program = {static_cast<unsigned short>(sizeof filter / sizeof filter[0]), filter};
     return prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 && prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
+}
+
+// Each fsync of the descriptor fails with EIO, as a disk that fails does.
+inline bool RefuseFsyncOf(int fd)
+{
+    return RefuseSystemCall(__NR_fsync, fd, EIO);
+}
+
+// No space is reserved ahead (fallocate fails with EOPNOTSUPP), as on a file
+// system that does not offer it: space is taken only as a write needs it.
+inline bool ReserveNoSpace()
+{
+    return RefuseSystemCall(__NR_fallocate, -1, EOPNOTSUPP);
 }

@@ -21,7 +21,9 @@
 #include "common/Files.h"
 #include "common/QtPrinters.h"
 #include "common/RefusedWrites.h"
+#include "common/Users.h"
 #include "platform/Exception.h"
+#include "platform/FileReplace.h"
 #include "platform/IniFile.h"
 
 namespace {
@@ -286,7 +288,7 @@ struct AclEntry
     uint16_t permissions;
     uint32_t id;
 };
-enum : uint16_t { UserObj = 0x01, User = 0x02, GroupObj = 0x04, Mask = 0x10, Other = 0x20 };
+enum : uint16_t { UserObj = 0x01, NamedUser = 0x02, GroupObj = 0x04, Mask = 0x10, Other = 0x20 };
 constexpr uint32_t NoId = 0xFFFFFFFF;
 constexpr uint32_t Nobody = 65534;
 constexpr char AccessAcl[] = "system.posix_acl_access";
@@ -366,7 +368,7 @@ TEST_F(FileAttributes, SaveKeepsTheAccessListAndTheAttributes)
     const QByteArray path = At("p.twk");
     File("p.twk", Before);
     ASSERT_EQ(chmod(path.constData(), 0600), 0);
-    const QByteArray acl = Acl({{UserObj, 6, NoId}, {User, 6, Nobody}, {GroupObj, 0, NoId}, {Mask, 6, NoId},
+    const QByteArray acl = Acl({{UserObj, 6, NoId}, {NamedUser, 6, Nobody}, {GroupObj, 0, NoId}, {Mask, 6, NoId},
                                 {Other, 0, NoId}});
     ASSERT_TRUE(Set(path, AccessAcl, acl));
     ASSERT_TRUE(Set(path, "user.note", "kept \x01\xFF"));
@@ -390,7 +392,7 @@ TEST_F(FileAttributes, SaveGivesTheFileNoAccessTheFolderWouldGiveANewOne)
     File("p.twk", Before);
     ASSERT_EQ(chmod(path.constData(), 0640), 0);
     ASSERT_TRUE(Set(At(""), DefaultAcl,
-                    Acl({{UserObj, 7, NoId}, {User, 6, Nobody}, {GroupObj, 5, NoId}, {Mask, 7, NoId},
+                    Acl({{UserObj, 7, NoId}, {NamedUser, 6, Nobody}, {GroupObj, 5, NoId}, {Mask, 7, NoId},
                          {Other, 5, NoId}})));
 
     EXPECT_EQ(SaveNew(path), "");
@@ -399,16 +401,20 @@ TEST_F(FileAttributes, SaveGivesTheFileNoAccessTheFolderWouldGiveANewOne)
     EXPECT_EQ(Mode(path), 0640u);
 }
 
-// What a saver who is not root may not carry over: a group it is not in (when
-// that group may use the file), an attribute only a privileged process may
-// set. Such a save is refused and the file stays as it was; a group that may
-// not use the file does not stop it.
-TEST_F(FileReplace, SaveThatCannotKeepWhatTheFileHadIsRefused)
+// How a save by a user who is not root went: the new file took the old one's
+// place, the text went into the old file itself, or nothing changed.
+enum class Way { Replaced, InPlace, Refused };
+
+// bob, in the group "team", saves into a team folder (set-group-ID, as team
+// folders are). A save never makes him the owner of another user's file, nor
+// gives anyone more access: where the new file cannot carry the owner, or a
+// group that may use the file, the text goes into the old file itself, which
+// keeps everything (so another hard link sees the new text too); where
+// neither way keeps what the file had, nothing changes.
+TEST_F(FileReplace, SavesByAUserWhoIsNotRootKeepWhatTheFileHad)
 {
     if (geteuid() != 0)
-        GTEST_SKIP() << "only root may make another user's file";
-    constexpr uid_t Saver = 12345;
-    constexpr gid_t OtherGroup = 12346;
+        GTEST_SKIP() << "only root may make files of other users";
     // File capabilities (revision 2, one permitted capability), which only a
     // process with CAP_SETFCAP may set.
     QByteArray capability(20, '\0');
@@ -417,45 +423,79 @@ TEST_F(FileReplace, SaveThatCannotKeepWhatTheFileHadIsRefused)
     const struct
     {
         const char *what;
+        const User &owner;
         gid_t group;
         mode_t mode;
-        bool withCapability;
-        bool saved;
+        const char *attribute;  // set by root
+        QByteArray value;
+        Way way;
+        gid_t groupAfter;  // a new file takes the team folder's group
     } cases[] = {
-        {"a group it is not in, which may read", OtherGroup, 0640, false, false},
-        {"a group it is not in, which may do nothing", OtherGroup, 0600, false, true},
-        {"file capabilities", Saver, 0644, true, false},
+        {"carol's project", Carol, Team, 0660, nullptr, {}, Way::InPlace, Team},
+        {"carol's project with an attribute only root sees", Carol, Team, 0660, "trusted.note", "root's",
+         Way::InPlace, Team},
+        {"carol's project that carol alone may read", Carol, Team, 0620, nullptr, {}, Way::Refused, Team},
+        {"alice's file that he may only write", Alice, Alice.groups.front(), 0602, nullptr, {}, Way::Refused,
+         Alice.groups.front()},
+        {"his own project", Bob, Team, 0660, nullptr, {}, Way::Replaced, Team},
+        {"his own project in a group he is not in, which may read", Bob, OtherGroup, 0640, nullptr, {},
+         Way::InPlace, OtherGroup},
+        {"his own project in a group he is not in, which may do nothing", Bob, OtherGroup, 0600, nullptr, {},
+         Way::Replaced, Team},
+        {"his own project with file capabilities", Bob, Bob.groups.front(), 0644, "security.capability",
+         capability, Way::Refused, Bob.groups.front()},
     };
+    ASSERT_EQ(chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         Fresh();
-        ASSERT_EQ(chmod(QFile::encodeName(dir.path()).constData(), 0777), 0);
-        const QByteArray path = At("p.twk");
-        File("p.twk", Before);
-        ASSERT_EQ(chown(path.constData(), Saver, c.group), 0);
+        Folder("team");
+        Folder("links");
+        ASSERT_EQ(chown(At("team").constData(), 0, Team), 0);
+        ASSERT_EQ(chmod(At("team").constData(), 02775), 0);
+        const QByteArray path = At("team/p.twk");
+        File("team/p.twk", Before);
+        ASSERT_EQ(link(path.constData(), At("links/p.twk").constData()), 0);
+        ASSERT_EQ(chown(path.constData(), c.owner.uid, c.group), 0);
         ASSERT_EQ(chmod(path.constData(), c.mode), 0);
-        if (c.withCapability && setxattr(path.constData(), "security.capability", capability.constData(),
-                                         size_t(capability.size()), 0) != 0)
-            GTEST_SKIP() << "file capabilities cannot be set here";
+        if (c.attribute && !Set(path, c.attribute, c.value))
+            GTEST_SKIP() << c.attribute << " cannot be set here";
+        struct stat before = {};
+        ASSERT_EQ(stat(path.constData(), &before), 0);
 
         const int result = RunInChild([&] {
-            if (setgroups(0, nullptr) != 0 || setgid(Saver) != 0 || setuid(Saver) != 0)
+            if (!Become(Bob))
                 return 3;
-            const QString message = SaveNew(path);
-            return message.isEmpty() ? 0 : message == UnableToWrite(path) ? 1 : 2;
+            // The bytes alone: a file he may not read is no project he could open.
+            return ReplaceFile(QFile::decodeName(path), After) ? 0 : 1;
         });
-        EXPECT_EQ(result, c.saved ? 0 : 1);
-        EXPECT_EQ(Bytes(path), c.saved ? After : Before);
-        EXPECT_EQ(Names(At("")), NamesOf({"p.twk"}));
-        if (!c.saved) {
-            struct stat info = {};
-            ASSERT_EQ(stat(path.constData(), &info), 0);
-            EXPECT_EQ(info.st_gid, c.group);
-            EXPECT_EQ(info.st_mode & 07777, c.mode);
-            if (c.withCapability) {
-                EXPECT_EQ(Attribute(path, "security.capability"), capability);
-            }
+        ASSERT_NE(result, 3) << "cannot become another user";
+        EXPECT_EQ(result, c.way == Way::Refused ? 1 : 0);
+
+        const QByteArray expected = c.way == Way::Refused ? Before : After;
+        EXPECT_EQ(Bytes(path), expected);
+        struct stat after = {};
+        ASSERT_EQ(stat(path.constData(), &after), 0);
+        EXPECT_EQ(after.st_uid, c.owner.uid);
+        EXPECT_EQ(after.st_gid, c.groupAfter);
+        EXPECT_EQ(after.st_mode & 07777, c.mode);
+        EXPECT_EQ(after.st_ino == before.st_ino, c.way != Way::Replaced) << "the file is the same one";
+        EXPECT_EQ(Bytes(At("links/p.twk")), c.way == Way::InPlace ? After : Before);
+        if (c.attribute) {
+            EXPECT_EQ(Attribute(path, c.attribute), c.value);
         }
+        EXPECT_EQ(Names(At("team")), NamesOf({"p.twk"}));
+        // The owner reads and writes it as before.
+        const int owner = RunInChild([&] {
+            if (!Become(c.owner))
+                return 3;
+            const int fd = open(path.constData(), O_RDWR | O_CLOEXEC);
+            if (fd < 0)
+                return 1;
+            close(fd);
+            return Bytes(path) == expected ? 0 : 2;
+        });
+        EXPECT_EQ(owner, 0);
     }
 }
 

@@ -6,6 +6,8 @@
 #include <QTemporaryDir>
 #include <functional>
 #include <stdexcept>
+#include <string>
+#include <string_view>
 
 #include <fcntl.h>
 #include <sys/mount.h>
@@ -356,6 +358,65 @@ TEST_F(IniFileTest, EncodingKeepsEveryCharacterAndTheFilesOwnBytes)
         ini.UpdateFile();
         EXPECT_EQ(ReadAll(path), c.after) << c.what;
         EXPECT_EQ(IniFile(path).ReadString("S", "K", ""), c.value) << c.what;
+    }
+}
+
+// The units in UTF-16 of that byte order as they stand, a surrogate without
+// its pair too.
+QByteArray Units(std::u16string_view units, bool littleEndian)
+{
+    QByteArray bytes;
+    for (const char16_t u : units) {
+        bytes += char(littleEndian ? u & 0xFF : u >> 8);
+        bytes += char(littleEndian ? u >> 8 : u & 0xFF);
+    }
+    return bytes;
+}
+
+// A UTF-16 file keeps every unit of the lines a save does not write, even
+// those that are no text (a surrogate without its pair), and an odd last byte
+// stays the file's last; a value read with such a unit is written back as it
+// was.
+TEST_F(IniFileTest, Utf16FilesKeepEveryUnitOfTheLinesASaveDoesNotWrite)
+{
+    const struct
+    {
+        const char *what;
+        std::u16string before;
+        QByteArray oddByte;
+        const char *section;  // where K becomes "new"
+        std::u16string after;
+    } cases[] = {
+        {"a high surrogate alone in a comment", u"\xFEFF; \xD800x\r\n[S]\r\nK=old\r\n", "", "S",
+         u"\xFEFF; \xD800x\r\n[S]\r\nK=new\r\n"},
+        {"low surrogates alone", u"\xFEFF;\xDC00\xDC01\r\n[S]\r\nK=old\r\n", "", "S",
+         u"\xFEFF;\xDC00\xDC01\r\n[S]\r\nK=new\r\n"},
+        {"a pair the wrong way round", u"\xFEFF;\xDC00\xD800\r\n[S]\r\nK=old\r\n", "", "S",
+         u"\xFEFF;\xDC00\xD800\r\n[S]\r\nK=new\r\n"},
+        {"a high surrogate alone at the end", u"\xFEFF[S]\r\nK=old\r\n;\xDBFF", "", "S",
+         u"\xFEFF[S]\r\nK=new\r\n;\xDBFF"},
+        {"an odd last byte", u"\xFEFF[S]\r\nK=old\r\n; x", "\x01", "S", u"\xFEFF[S]\r\nK=new\r\n; x"},
+        {"an odd last byte, and a section the save adds", u"\xFEFF[S]\r\nK=old\r\n", "\x01", "T",
+         u"\xFEFF[S]\r\nK=old\r\n[T]\r\nK=new\r\n"},
+    };
+    for (const bool littleEndian : {true, false}) {
+        for (const auto &c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (littleEndian ? ", UTF-16LE" : ", UTF-16BE"));
+            const QString path = Make(Units(c.before, littleEndian) + c.oddByte);
+            IniFile ini(path);
+            ini.WriteString(c.section, "K", "new");
+            ini.UpdateFile();
+            EXPECT_EQ(ReadAll(path), Units(c.after, littleEndian) + c.oddByte);
+        }
+        SCOPED_TRACE(littleEndian ? "a value with a surrogate alone, UTF-16LE" : "the same, UTF-16BE");
+        const QByteArray before = Units(u"\xFEFF[S]\r\nK=a\xD800" u"b\r\n", littleEndian);
+        const QString path = Make(before);
+        IniFile ini(path);
+        const QString value = ini.ReadString("S", "K", "");
+        EXPECT_EQ(value, QString::fromUtf16(u"a\xD800" u"b"));
+        ini.WriteString("S", "K", value);
+        ini.UpdateFile();
+        EXPECT_EQ(ReadAll(path), before);
     }
 }
 
