@@ -73,11 +73,12 @@ QByteArray Utf16ToKept(QByteArrayView bytes, bool littleEndian, QByteArray &odd)
 
 QByteArray KeptToUtf16(QByteArrayView kept, bool littleEndian)
 {
-    QByteArray bytes;
-    bytes.reserve(kept.size() * 2);
-    const auto put = [&bytes, littleEndian](char16_t u) {
-        bytes += char(littleEndian ? u & 0xFF : u >> 8);
-        bytes += char(littleEndian ? u >> 8 : u & 0xFF);
+    // No character takes more units than it has bytes.
+    QByteArray bytes(2 * kept.size(), Qt::Uninitialized);
+    char *out = bytes.data();
+    const auto put = [&out, littleEndian](char16_t u) {
+        *out++ = char(littleEndian ? u & 0xFF : u >> 8);
+        *out++ = char(littleEndian ? u >> 8 : u & 0xFF);
     };
     ForEachKept(kept, [&](char32_t c) {
         if (QChar::requiresSurrogates(c)) {
@@ -87,6 +88,7 @@ QByteArray KeptToUtf16(QByteArrayView kept, bool littleEndian)
             put(char16_t(c));
         }
     });
+    bytes.truncate(out - bytes.constData());
     return bytes;
 }
 
