@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -137,6 +138,10 @@ protected:
     // Set before SetUp by a fixture whose tests work on the window unshown.
     bool showWindow = true;
 
+    // Runs as each file dialog is asked for, before it is answered: what a
+    // real dialog does to the desktop meanwhile.
+    std::function<void()> whileDialogShows;
+
     std::unique_ptr<TForm1> form;
     TForm2 *form2 = nullptr;                     // the main window's own Country ID window
     TForm3 *form3 = nullptr;                     // and About box
@@ -149,6 +154,8 @@ private:
     std::optional<QString> AnswerFileDialog(const FileDialogRequest &request)
     {
         asked.push_back(request);
+        if (whileDialogShows)
+            whileDialogShows();
         if (answers.empty()) {
             ADD_FAILURE() << "a file dialog was shown that the test did not expect";
             return std::nullopt;

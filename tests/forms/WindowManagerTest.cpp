@@ -9,12 +9,17 @@
 // scripts/deps.sh installs them.
 
 #include <QApplication>
+#include <QFile>
+#include <QFileDialog>
 #include <QGuiApplication>
 #include <QMenuBar>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <QTabBar>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <algorithm>
 #include <functional>
@@ -502,6 +507,61 @@ TEST_F(UnderWindowManager, TypingGoesOnInTheFieldOnceASecondaryWindowCloses)
         TypeOnScreen("K");
         EXPECT_TRUE(QTest::qWaitFor([field] { return field->Text() == QLatin1String("UK"); }, 3000)) << S(field->Text());
     }
+}
+
+// File > Save As with the real file dialog, its name typed and confirmed on
+// the keyboard: the category box that had the keys is hidden while the
+// dialog still has the activation. Once the main window has it again, Space
+// ticks no engine, and Tab goes on to Google.
+TEST_F(UnderWindowManager, SpaceAfterSaveAsInTheFileDialogTicksNoEngine)
+{
+    if (!OnTheDesktop())
+        return;
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString file = dir.filePath(QStringLiteral("site.twk"));
+    SetFileDialogHandler({});  // the real dialog
+
+    QTabBar *tabs = form->PageControl1->tabBar();
+    ClickOnScreen(tabs->mapToGlobal(tabs->tabRect(form->PageControl1->indexOf(form->TabSheet3)).center()));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return form->TabSheet3->isVisible(); }, 10000));
+    ClickOn(form->CheckBox29);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return form->MSN_Cat->isVisible(); }, 10000));
+    TComboBox *box = form->MSN_Cat;
+    ClickOnScreen(box->mapToGlobal(QPoint(20, box->height() / 2)));
+    ASSERT_TRUE(QTest::qWaitFor([box] { return box->hasFocus(); }, 10000));
+    TypeOnScreen("x");
+    ASSERT_TRUE(QTest::qWaitFor([box] { return box->Text() == QLatin1String("x"); }, 10000));
+
+    // Types the name into the dialog once it is the active window.
+    QTimer typist;
+    QObject::connect(&typist, &QTimer::timeout, [&typist, &file] {
+        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isActiveWindow() || ActiveWindow() != dialog->winId())
+            return;
+        typist.stop();
+        Tool(QStringLiteral("xdotool"), {QStringLiteral("type"), file});
+        TypeOnScreen("Return");
+    });
+    typist.start(100);
+    QMenuBar *bar = form->menuBar();
+    ClickOnScreen(bar->mapToGlobal(bar->actionGeometry(form->File1->menuAction()).center()));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return form->File1->isVisible(); }, 10000));
+    ClickOnScreen(form->File1->mapToGlobal(form->File1->actionGeometry(form->SaveAs1).center()));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(file) && !box->isVisible() && form->isActiveWindow(); }, 30000));
+    ASSERT_FALSE(form->Save1->isEnabled());
+    ASSERT_EQ(form->windowTitle(), QStringLiteral("Tarnwick 2000 - site.twk"));
+
+    QWidget *keys = form->focusWidget();
+    EXPECT_EQ(keys, form->GroupBox1) << "the keys are with " << S(keys ? keys->objectName() : "nothing");
+    TypeOnScreen("space");
+    TypeOnScreen("Tab");
+    // Tab comes after Space: once the keys have moved, Space has done its work.
+    EXPECT_TRUE(QTest::qWaitFor([this, keys] { return form->focusWidget() != keys; }, 5000));
+    for (int n = 1; n <= EngineCount; ++n)
+        EXPECT_EQ(form->EngineBox(n)->isChecked(), n == 29) << "engine " << n;
+    EXPECT_FALSE(form->Save1->isEnabled()) << "the project is marked changed";
+    EXPECT_EQ(form->focusWidget(), form->CheckBox4);
 }
 
 }  // namespace
