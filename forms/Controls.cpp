@@ -149,6 +149,39 @@ bool HiddenControlsLeaveTheKeys::eventFilter(QObject *watched, QEvent *event)
     return false;
 }
 
+MenuBarLetsGoOnAClick::MenuBarLetsGoOnAClick(QMenuBar *bar) : QObject(bar), bar_(bar)
+{
+    bar->installEventFilter(this);
+}
+
+// The menu bar has the focus only while it has the keys: the clicks are
+// watched just then.
+bool MenuBarLetsGoOnAClick::eventFilter(QObject *watched, QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::FocusIn:
+        if (watched == bar_)
+            QCoreApplication::instance()->installEventFilter(this);
+        break;
+    case QEvent::FocusOut:
+        if (watched == bar_)
+            QCoreApplication::instance()->removeEventFilter(this);
+        break;
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+        // An open menu takes the click itself.
+        if (bar_->hasFocus() && !QApplication::activePopupWidget()) {
+            // What Escape does: the keys go back where they were.
+            QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            QCoreApplication::sendEvent(bar_, &escape);
+        }
+        break;
+    default:
+        break;
+    }
+    return false;
+}
+
 bool AltKeysTypeNothing::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() != QEvent::KeyPress || !watched->isWidgetType())

@@ -5,6 +5,7 @@
 #include <QGroupBox>
 #include <QHash>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QString>
 #include <QtGlobal>
@@ -118,6 +119,25 @@ protected:
 
 private:
     QWidget *window_;
+};
+
+// A lone Alt gives the keys to the menu bar, whose first menu then shows
+// marked (AppStyle): the arrow keys, Enter and Escape work the menus, and
+// letters type nothing. Escape or a choice ends that and gives the keys back
+// to the control that had them; Qt ends it on a click only where the click
+// moves the focus. Here any click does, one on a label, a page or a button
+// that takes no focus included, so the mark never stays while the user works
+// with the mouse and types on.
+class MenuBarLetsGoOnAClick : public QObject
+{
+public:
+    explicit MenuBarLetsGoOnAClick(QMenuBar *bar);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QMenuBar *bar_;
 };
 
 // Keeps Alt with a character key from becoming text in any control of the

@@ -10,7 +10,9 @@
 
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QImage>
 #include <QLineEdit>
+#include <QPalette>
 #include <QString>
 #include <QStringList>
 #include <QTest>
@@ -63,6 +65,18 @@ inline void SetTextOf(QWidget *control, const QString &text)
         box->SetText(text);
     else
         ADD_FAILURE() << (control ? S(control->objectName()) : "nothing") << " is no text control";
+}
+
+// How many pixels of the picture have the palette's highlight colour: where
+// a control is drawn marked.
+inline int HighlightedPixels(const QImage &picture, const QPalette &palette)
+{
+    const QRgb highlight = palette.color(QPalette::Highlight).rgb();
+    int count = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            count += picture.pixel(x, y) == highlight;
+    return count;
 }
 
 class MainWindowTest : public ::testing::Test

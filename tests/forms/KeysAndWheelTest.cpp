@@ -7,12 +7,14 @@
 #include <QApplication>
 #include <QDialog>
 #include <QFile>
+#include <QMenuBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWheelEvent>
 #include <QtTest/qtestspontaneevent.h>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "common/MainWindowTest.h"
@@ -95,6 +97,18 @@ protected:
     std::string FocusName() const
     {
         return FocusedControl() ? S(FocusedControl()->objectName()) : std::string("nothing");
+    }
+
+    // How many pixels of a menu's title the menu bar draws in its highlight
+    // colour.
+    int MenuTitleHighlight(QMenu *menu) const
+    {
+        QMenuBar *bar = form->menuBar();
+        return HighlightedPixels(bar->grab(bar->actionGeometry(menu->menuAction())).toImage(), bar->palette());
+    }
+    int FileMenuHighlight() const
+    {
+        return MenuTitleHighlight(form->File1);
     }
 };
 
@@ -271,6 +285,78 @@ TEST_F(KeysAndWheel, SpaceTicksNothingOnceACommandHidesTheFocusedChoiceBox)
         // The group box is no stop of Tab's own.
         Key(Qt::Key_Backtab, Qt::ShiftModifier);
         EXPECT_EQ(FocusedControl(), form->CheckBox3) << FocusName();
+    }
+}
+
+// ---- A lone Alt -------------------------------------------------------------------
+
+// Alt pressed and let go by itself gives the keys to the menu bar, which shows
+// it at once: its first menu stands out in the highlight colour. The letters
+// typed then work the menus and never reach the field.
+TEST_F(KeysAndWheel, ALoneAltShowsThatTheMenuBarHasTheKeys)
+{
+    Click(form->Company);
+    Type("adf");
+    ASSERT_EQ(form->Company->text(), QStringLiteral("adf"));
+    ASSERT_EQ(FileMenuHighlight(), 0);
+
+    LoneAlt();
+    EXPECT_EQ(FocusedControl(), form->menuBar()) << FocusName();
+    EXPECT_GT(FileMenuHighlight(), 0) << "nothing shows where the keys went";
+    EXPECT_EQ(MenuTitleHighlight(form->Help1), 0);
+    Type("xy");
+    EXPECT_EQ(form->Company->text(), QStringLiteral("adf"));
+    EXPECT_FALSE(form->File1->isVisible());
+
+    // Down opens the first menu; Escape goes back to the bar, still marked.
+    Key(Qt::Key_Down);
+    ASSERT_TRUE(form->File1->isVisible());
+    Key(Qt::Key_Escape);
+    EXPECT_FALSE(form->File1->isVisible());
+    EXPECT_EQ(FocusedControl(), form->menuBar()) << FocusName();
+    EXPECT_GT(FileMenuHighlight(), 0);
+    Key(Qt::Key_Escape);
+    EXPECT_EQ(FileMenuHighlight(), 0);
+}
+
+// Escape, a click anywhere (on a control that takes the focus or not) or a
+// choice from a menu ends the menu bar's turn: its mark goes, and the keys go
+// back to the field, or to the control clicked.
+TEST_F(KeysAndWheel, AfterALoneAltEscapeAClickOrAChoiceGivesTheKeysBack)
+{
+    const struct
+    {
+        const char *name;
+        std::function<void()> end;
+        QWidget *takesTheKeys;
+    } cases[] = {
+        {"Escape", [this] { Key(Qt::Key_Escape); }, form->Company},
+        {"a click on the page", [this] { Click(form->TabSheet2, QPoint(232, 150)); }, form->Company},
+        {"a click on a label", [this] { Click(form->Label5); }, form->Company},
+        {"a click on the menu bar beside its menus", [this] { Click(form->menuBar(), QPoint(300, 8)); }, form->Company},
+        {"a click on another field", [this] { Click(form->Street); }, form->Street},
+        {"a choice: File > Save As, cancelled",
+         [this] {
+             Cancel();
+             ChooseFromTheFileMenu(form->SaveAs1);
+         },
+         form->Company},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        form->Company->clear();
+        form->Street->clear();
+        Click(form->Company);
+        Type("adf");
+        LoneAlt();
+        ASSERT_EQ(FocusedControl(), form->menuBar()) << FocusName();
+
+        c.end();
+        EXPECT_TRUE(answers.empty());
+        EXPECT_EQ(FileMenuHighlight(), 0);
+        EXPECT_EQ(FocusedControl(), c.takesTheKeys) << FocusName();
+        Type("xy");
+        EXPECT_EQ(TextOf(c.takesTheKeys), QString::fromLatin1(c.takesTheKeys == form->Company ? "adfxy" : "xy"));
     }
 }
 

@@ -12,9 +12,11 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTabBar>
 #include <QTemporaryDir>
@@ -154,6 +156,15 @@ void ClickOn(QWidget *control)
 void TypeOnScreen(const char *keys)
 {
     Tool(QStringLiteral("xdotool"), {QStringLiteral("key"), QLatin1String(keys)});
+}
+
+// Pixels in the highlight colour within a rectangle of the widget, as the X
+// server shows them.
+int HighlightedOnScreen(QWidget *widget, const QRect &rect)
+{
+    const QPoint at = widget->mapToGlobal(rect.topLeft());
+    return HighlightedPixels(widget->screen()->grabWindow(0, at.x(), at.y(), rect.width(), rect.height()).toImage(),
+                             widget->palette());
 }
 
 // The middle of the close button in a window's frame: openbox puts it last
@@ -506,6 +517,51 @@ TEST_F(UnderWindowManager, TypingGoesOnInTheFieldOnceASecondaryWindowCloses)
             << "the focus is on " << S(QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : "nothing");
         TypeOnScreen("K");
         EXPECT_TRUE(QTest::qWaitFor([field] { return field->Text() == QLatin1String("UK"); }, 3000)) << S(field->Text());
+    }
+}
+
+// A lone Alt, pressed on the keyboard: the menu bar's first menu shows at once
+// that the keys went there, and the letters typed meanwhile go nowhere. A
+// click on the page, away from any field, or Escape gives the keys back to
+// the field.
+TEST_F(UnderWindowManager, ALoneAltShowsWhereTheKeysWentAndAClickOrEscapeGivesThemBack)
+{
+    if (!OnTheDesktop())
+        return;
+    QLineEdit *field = form->Company;
+    QMenuBar *bar = form->menuBar();
+    const QRect fileTitle = bar->actionGeometry(form->File1->menuAction());
+    const struct
+    {
+        const char *name;
+        std::function<void()> giveBack;
+    } ends[] = {
+        {"a click on the page", [this] { ClickOnScreen(form->TabSheet2->mapToGlobal(QPoint(232, 150))); }},
+        {"Escape", [] { TypeOnScreen("Escape"); }},
+    };
+    for (const auto &end : ends) {
+        SCOPED_TRACE(end.name);
+        field->clear();
+        ClickOn(field);
+        ASSERT_TRUE(QTest::qWaitFor([field] { return field->hasFocus(); }, 10000));
+        for (const char *key : {"a", "d", "f"})
+            TypeOnScreen(key);
+        ASSERT_TRUE(QTest::qWaitFor([field] { return field->text() == QLatin1String("adf"); }, 10000)) << S(field->text());
+        ASSERT_EQ(HighlightedOnScreen(bar, fileTitle), 0);
+
+        TypeOnScreen("alt");
+        ASSERT_TRUE(QTest::qWaitFor([bar] { return bar->hasFocus(); }, 10000));
+        EXPECT_TRUE(QTest::qWaitFor([bar, fileTitle] { return HighlightedOnScreen(bar, fileTitle) > 0; }, 3000))
+            << "nothing on the screen shows where the keys went";
+        TypeOnScreen("x");
+
+        end.giveBack();
+        EXPECT_TRUE(QTest::qWaitFor([field] { return field->hasFocus(); }, 5000))
+            << "the keys are with " << S(QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : "nothing");
+        TypeOnScreen("y");
+        // The y comes after the x: once it is there, the x went nowhere.
+        EXPECT_TRUE(QTest::qWaitFor([field] { return field->text() == QLatin1String("adfy"); }, 5000)) << S(field->text());
+        EXPECT_EQ(HighlightedOnScreen(bar, fileTitle), 0);
     }
 }
 
