@@ -7,6 +7,9 @@
 #include <QPointer>
 #include <QScopedValueRollback>
 #include <QScrollBar>
+#include <QStyleOptionFocusRect>
+#include <QStyleOptionGroupBox>
+#include <QStylePainter>
 #include <QTextDocument>
 #include <QWheelEvent>
 
@@ -107,6 +110,76 @@ void TComboBox::SetItemIndex(int index)
     setCurrentIndex(itemIndex_);
     if (itemIndex_ < 0)
         setEditText(QString());
+}
+
+void TGroupBox::paintEvent(QPaintEvent *event)
+{
+    QGroupBox::paintEvent(event);
+    if (!hasFocus())
+        return;
+    // The style marks the focus only once a key has moved it; the group box
+    // gets it without one, and the mark must show all the same.
+    QStyleOptionGroupBox box;
+    initStyleOption(&box);
+    QStyleOptionFocusRect mark;
+    mark.initFrom(this);
+    mark.state |= QStyle::State_KeyboardFocusChange;
+    mark.rect = style()->subControlRect(QStyle::CC_GroupBox, &box, QStyle::SC_GroupBoxFrame, this).adjusted(3, 3, -3, -3);
+    QStylePainter painter(this);
+    painter.drawPrimitive(QStyle::PE_FrameFocusRect, mark);
+}
+
+HiddenControlsLeaveTheKeys::HiddenControlsLeaveTheKeys(QWidget *window) : QObject(window), window_(window)
+{
+    QCoreApplication::instance()->installEventFilter(this);
+}
+
+bool HiddenControlsLeaveTheKeys::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::Hide || !watched->isWidgetType())
+        return false;
+    // The hide event comes before Qt looks for the next control to focus.
+    auto *control = static_cast<QWidget *>(watched);
+    if (!control->isHidden() || control->isWindow() || control->window() != window_
+        || window_->focusWidget() != control)
+        return false;
+    QWidget *container = control->parentWidget();
+    if (container->isVisible())
+        container->setFocus(Qt::OtherFocusReason);
+    return false;
+}
+
+MenuBarLetsGoOnAClick::MenuBarLetsGoOnAClick(QMenuBar *bar) : QObject(bar), bar_(bar)
+{
+    bar->installEventFilter(this);
+}
+
+// The menu bar has the focus only while it has the keys: the clicks are
+// watched just then.
+bool MenuBarLetsGoOnAClick::eventFilter(QObject *watched, QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::FocusIn:
+        if (watched == bar_)
+            QCoreApplication::instance()->installEventFilter(this);
+        break;
+    case QEvent::FocusOut:
+        if (watched == bar_)
+            QCoreApplication::instance()->removeEventFilter(this);
+        break;
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+        // An open menu takes the click itself.
+        if (bar_->hasFocus() && !QApplication::activePopupWidget()) {
+            // What Escape does: the keys go back where they were.
+            QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            QCoreApplication::sendEvent(bar_, &escape);
+        }
+        break;
+    default:
+        break;
+    }
+    return false;
 }
 
 bool AltKeysTypeNothing::eventFilter(QObject *watched, QEvent *event)

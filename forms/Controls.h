@@ -2,8 +2,10 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QHash>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QString>
 #include <QtGlobal>
@@ -78,6 +80,64 @@ public:
 
 protected:
     bool hitButton(const QPoint &pos) const override { return rect().contains(pos); }
+};
+
+// Group box that can hold the focus itself, and shows that it has it: a
+// control hidden inside it while it has the keys leaves them here, where no
+// key changes anything (see HiddenControlsLeaveTheKeys). Neither Tab nor a
+// click gives it the focus; Tab from it goes on in the keyboard order.
+class TGroupBox : public QGroupBox
+{
+    Q_OBJECT
+
+public:
+    using QGroupBox::QGroupBox;
+
+protected:
+    // QGroupBox would hand the focus on to a control inside it.
+    void focusInEvent(QFocusEvent *event) override { QWidget::focusInEvent(event); }
+    void paintEvent(QPaintEvent *event) override;
+};
+
+// A control hidden while it has its window's keys hands them to the control
+// it sits in (the category panel's boxes: to the group box), where no key
+// changes a setting. Qt would give them to the next control in the keyboard
+// order, with no mark to show it, so a Space there ticked an engine unseen;
+// with the window inactive at that moment (a file dialog just closed) it does
+// the same once the window is active again. Taken at the hide itself, this
+// holds for every command that hides a control, and in both cases: the
+// window gives the keys back where they were left. A page that is left takes
+// its controls along; the tabs give the keys to the page shown next.
+class HiddenControlsLeaveTheKeys : public QObject
+{
+public:
+    // Watches the controls of that window; installed on the application.
+    explicit HiddenControlsLeaveTheKeys(QWidget *window);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QWidget *window_;
+};
+
+// A lone Alt gives the keys to the menu bar, whose first menu then shows
+// marked (AppStyle): the arrow keys, Enter and Escape work the menus, and
+// letters type nothing. Escape or a choice ends that and gives the keys back
+// to the control that had them; Qt ends it on a click only where the click
+// moves the focus. Here any click does, one on a label, a page or a button
+// that takes no focus included, so the mark never stays while the user works
+// with the mouse and types on.
+class MenuBarLetsGoOnAClick : public QObject
+{
+public:
+    explicit MenuBarLetsGoOnAClick(QMenuBar *bar);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QMenuBar *bar_;
 };
 
 // Keeps Alt with a character key from becoming text in any control of the

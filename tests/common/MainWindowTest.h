@@ -10,13 +10,16 @@
 
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QImage>
 #include <QLineEdit>
+#include <QPalette>
 #include <QString>
 #include <QStringList>
 #include <QTest>
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -62,6 +65,18 @@ inline void SetTextOf(QWidget *control, const QString &text)
         box->SetText(text);
     else
         ADD_FAILURE() << (control ? S(control->objectName()) : "nothing") << " is no text control";
+}
+
+// How many pixels of the picture have the palette's highlight colour: where
+// a control is drawn marked.
+inline int HighlightedPixels(const QImage &picture, const QPalette &palette)
+{
+    const QRgb highlight = palette.color(QPalette::Highlight).rgb();
+    int count = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            count += picture.pixel(x, y) == highlight;
+    return count;
 }
 
 class MainWindowTest : public ::testing::Test
@@ -137,6 +152,10 @@ protected:
     // Set before SetUp by a fixture whose tests work on the window unshown.
     bool showWindow = true;
 
+    // Runs as each file dialog is asked for, before it is answered: what a
+    // real dialog does to the desktop meanwhile.
+    std::function<void()> whileDialogShows;
+
     std::unique_ptr<TForm1> form;
     TForm2 *form2 = nullptr;                     // the main window's own Country ID window
     TForm3 *form3 = nullptr;                     // and About box
@@ -149,6 +168,8 @@ private:
     std::optional<QString> AnswerFileDialog(const FileDialogRequest &request)
     {
         asked.push_back(request);
+        if (whileDialogShows)
+            whileDialogShows();
         if (answers.empty()) {
             ADD_FAILURE() << "a file dialog was shown that the test did not expect";
             return std::nullopt;

@@ -9,12 +9,19 @@
 // scripts/deps.sh installs them.
 
 #include <QApplication>
+#include <QFile>
+#include <QFileDialog>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QSignalSpy>
+#include <QTabBar>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <algorithm>
 #include <functional>
@@ -149,6 +156,15 @@ void ClickOn(QWidget *control)
 void TypeOnScreen(const char *keys)
 {
     Tool(QStringLiteral("xdotool"), {QStringLiteral("key"), QLatin1String(keys)});
+}
+
+// Pixels in the highlight colour within a rectangle of the widget, as the X
+// server shows them.
+int HighlightedOnScreen(QWidget *widget, const QRect &rect)
+{
+    const QPoint at = widget->mapToGlobal(rect.topLeft());
+    return HighlightedPixels(widget->screen()->grabWindow(0, at.x(), at.y(), rect.width(), rect.height()).toImage(),
+                             widget->palette());
 }
 
 // The middle of the close button in a window's frame: openbox puts it last
@@ -502,6 +518,106 @@ TEST_F(UnderWindowManager, TypingGoesOnInTheFieldOnceASecondaryWindowCloses)
         TypeOnScreen("K");
         EXPECT_TRUE(QTest::qWaitFor([field] { return field->Text() == QLatin1String("UK"); }, 3000)) << S(field->Text());
     }
+}
+
+// A lone Alt, pressed on the keyboard: the menu bar's first menu shows at once
+// that the keys went there, and the letters typed meanwhile go nowhere. A
+// click on the page, away from any field, or Escape gives the keys back to
+// the field.
+TEST_F(UnderWindowManager, ALoneAltShowsWhereTheKeysWentAndAClickOrEscapeGivesThemBack)
+{
+    if (!OnTheDesktop())
+        return;
+    QLineEdit *field = form->Company;
+    QMenuBar *bar = form->menuBar();
+    const QRect fileTitle = bar->actionGeometry(form->File1->menuAction());
+    const struct
+    {
+        const char *name;
+        std::function<void()> giveBack;
+    } ends[] = {
+        {"a click on the page", [this] { ClickOnScreen(form->TabSheet2->mapToGlobal(QPoint(232, 150))); }},
+        {"Escape", [] { TypeOnScreen("Escape"); }},
+    };
+    for (const auto &end : ends) {
+        SCOPED_TRACE(end.name);
+        field->clear();
+        ClickOn(field);
+        ASSERT_TRUE(QTest::qWaitFor([field] { return field->hasFocus(); }, 10000));
+        for (const char *key : {"a", "d", "f"})
+            TypeOnScreen(key);
+        ASSERT_TRUE(QTest::qWaitFor([field] { return field->text() == QLatin1String("adf"); }, 10000)) << S(field->text());
+        ASSERT_EQ(HighlightedOnScreen(bar, fileTitle), 0);
+
+        TypeOnScreen("alt");
+        ASSERT_TRUE(QTest::qWaitFor([bar] { return bar->hasFocus(); }, 10000));
+        EXPECT_TRUE(QTest::qWaitFor([bar, fileTitle] { return HighlightedOnScreen(bar, fileTitle) > 0; }, 3000))
+            << "nothing on the screen shows where the keys went";
+        TypeOnScreen("x");
+
+        end.giveBack();
+        EXPECT_TRUE(QTest::qWaitFor([field] { return field->hasFocus(); }, 5000))
+            << "the keys are with " << S(QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : "nothing");
+        TypeOnScreen("y");
+        // The y comes after the x: once it is there, the x went nowhere.
+        EXPECT_TRUE(QTest::qWaitFor([field] { return field->text() == QLatin1String("adfy"); }, 5000)) << S(field->text());
+        EXPECT_EQ(HighlightedOnScreen(bar, fileTitle), 0);
+    }
+}
+
+// File > Save As with the real file dialog, its name typed and confirmed on
+// the keyboard: the category box that had the keys is hidden while the
+// dialog still has the activation. Once the main window has it again, Space
+// ticks no engine, and Tab goes on to Google.
+TEST_F(UnderWindowManager, SpaceAfterSaveAsInTheFileDialogTicksNoEngine)
+{
+    if (!OnTheDesktop())
+        return;
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString file = dir.filePath(QStringLiteral("site.twk"));
+    SetFileDialogHandler({});  // the real dialog
+
+    QTabBar *tabs = form->PageControl1->tabBar();
+    ClickOnScreen(tabs->mapToGlobal(tabs->tabRect(form->PageControl1->indexOf(form->TabSheet3)).center()));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return form->TabSheet3->isVisible(); }, 10000));
+    ClickOn(form->CheckBox29);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return form->MSN_Cat->isVisible(); }, 10000));
+    TComboBox *box = form->MSN_Cat;
+    ClickOnScreen(box->mapToGlobal(QPoint(20, box->height() / 2)));
+    ASSERT_TRUE(QTest::qWaitFor([box] { return box->hasFocus(); }, 10000));
+    TypeOnScreen("x");
+    ASSERT_TRUE(QTest::qWaitFor([box] { return box->Text() == QLatin1String("x"); }, 10000));
+
+    // Types the name into the dialog once it is the active window.
+    QTimer typist;
+    QObject::connect(&typist, &QTimer::timeout, [&typist, &file] {
+        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isActiveWindow() || ActiveWindow() != dialog->winId())
+            return;
+        typist.stop();
+        Tool(QStringLiteral("xdotool"), {QStringLiteral("type"), file});
+        TypeOnScreen("Return");
+    });
+    typist.start(100);
+    QMenuBar *bar = form->menuBar();
+    ClickOnScreen(bar->mapToGlobal(bar->actionGeometry(form->File1->menuAction()).center()));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return form->File1->isVisible(); }, 10000));
+    ClickOnScreen(form->File1->mapToGlobal(form->File1->actionGeometry(form->SaveAs1).center()));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(file) && !box->isVisible() && form->isActiveWindow(); }, 30000));
+    ASSERT_FALSE(form->Save1->isEnabled());
+    ASSERT_EQ(form->windowTitle(), QStringLiteral("Tarnwick 2000 - site.twk"));
+
+    QWidget *keys = form->focusWidget();
+    EXPECT_EQ(keys, form->GroupBox1) << "the keys are with " << S(keys ? keys->objectName() : "nothing");
+    TypeOnScreen("space");
+    TypeOnScreen("Tab");
+    // Tab comes after Space: once the keys have moved, Space has done its work.
+    EXPECT_TRUE(QTest::qWaitFor([this, keys] { return form->focusWidget() != keys; }, 5000));
+    for (int n = 1; n <= EngineCount; ++n)
+        EXPECT_EQ(form->EngineBox(n)->isChecked(), n == 29) << "engine " << n;
+    EXPECT_FALSE(form->Save1->isEnabled()) << "the project is marked changed";
+    EXPECT_EQ(form->focusWidget(), form->CheckBox4);
 }
 
 }  // namespace
