@@ -20,7 +20,7 @@ protected:
     {
         MainWindowTest::SetUp();
         QApplication::setActiveWindow(form.get());
-        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get(), SafetyNetMs));
     }
 
     // Opens the control's page and gives it the focus.
