@@ -20,7 +20,9 @@
 // records every request line as it arrives and answers each request with a
 // short page, or with the page set for its path in `pages`. Requests whose
 // path contains "/slow", or every request while holdAll is set, are answered
-// only after slowMs milliseconds (or never, with slowMs < 0).
+// only after slowMs milliseconds (or never, with slowMs < 0). A page can also
+// be held until the test lets it go (Hold, Release), so that a test waits for
+// an event instead of for a time.
 class LocalHttpServer : public QObject
 {
 public:
@@ -28,9 +30,10 @@ public:
     struct Page
     {
         QByteArray body;
-        int delayMs = 0;                 // answered this long after the request
+        int delayMs = 0;                 // answered this long after the request; never while negative
         QByteArray status = "200 OK";
         QByteArray headers;              // further header lines, each ending in CR LF
+        bool held = false;               // answered only at Release
     };
 
     // tls: HTTPS with a certificate that no browser trusts.
@@ -66,6 +69,16 @@ public:
         page.body = body;
         page.delayMs = delayMs;
     }
+    // Holds every request for path, from now on, until Release(path).
+    void Hold(const QString &path) { pages[path].held = true; }
+    // Answers the requests held for path, and from now on answers it at once.
+    void Release(const QString &path)
+    {
+        pages[path].held = false;
+        for (const auto &answer : held_.take(path))
+            answer();
+    }
+
     int slowMs = -1;
     bool holdAll = false;
     std::function<void(const QString &line)> onRequest;  // called as each request arrives
@@ -98,7 +111,9 @@ private:
         const auto page = pages.constFind(path.section(QLatin1Char('?'), 0, 0));
         Page reply;
         int delayMs = 0;
+        bool held = false;
         if (page != pages.cend()) {
+            held = page->held;
             reply = *page;
             delayMs = page->delayMs;
         } else {
@@ -118,7 +133,9 @@ private:
                          reply.body);
             guard->disconnectFromHost();
         };
-        if (delayMs == 0)
+        if (held)
+            held_[path.section(QLatin1Char('?'), 0, 0)].append(answer);
+        else if (delayMs == 0)
             answer();
         else
             QTimer::singleShot(delayMs, this, answer);
@@ -152,4 +169,5 @@ private:
     std::unique_ptr<QTcpServer> server_;
     QElapsedTimer clock_;
     QHash<QTcpSocket *, QByteArray> buffers_;
+    QHash<QString, QList<std::function<void()>>> held_;  // answers waiting for Release, by path
 };

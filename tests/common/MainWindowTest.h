@@ -25,6 +25,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/EventLoopWait.h"
 #include "common/QtPrinters.h"
 #include "forms/Desktop.h"
 #include "forms/Unit1.h"
@@ -117,7 +118,7 @@ protected:
     {
         CentreOnDesktop(form.get());
         form->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get(), SafetyNetMs));
     }
 
     // The error boxes shown so far, which the test then expects; none are left.

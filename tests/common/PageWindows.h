@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QDialog>
 #include <QMessageBox>
 #include <QPointer>
@@ -8,6 +9,9 @@
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
+
+#include <functional>
+#include <utility>
 
 #include "common/EventLoopWait.h"
 
@@ -39,7 +43,8 @@ inline int EnginePages(QWidget *place)
 // that it got one (a page just loaded may not take clicks yet).
 inline bool ClickPageUntil(QWidget *place, const std::function<bool()> &got)
 {
-    for (int i = 0; i < 40 && !got(); ++i) {
+    const QDeadlineTimer safetyNet(SafetyNetMs);
+    while (!got() && !safetyNet.hasExpired()) {
         QWidget *view = EngineView(place);
         QWidget *target = view && view->focusProxy() ? view->focusProxy() : view;
         if (target)
@@ -67,6 +72,35 @@ inline QMessageBox *VisibleAlert()
             return box;
     return nullptr;
 }
+
+// Notes every message box (a page's alert) as it shows, and what moment
+// tells at that instant: an alert is seen however soon it goes again.
+class ShownAlerts : public QObject
+{
+public:
+    explicit ShownAlerts(std::function<QString()> moment = {}) : moment_(std::move(moment))
+    {
+        QApplication::instance()->installEventFilter(this);
+    }
+
+    QStringList texts;    // each alert's text
+    QStringList moments;  // what moment told as each showed
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show)
+            if (auto *box = qobject_cast<QMessageBox *>(watched)) {
+                texts << box->text();
+                if (moment_)
+                    moments << moment_();
+            }
+        return false;
+    }
+
+private:
+    std::function<QString()> moment_;
+};
 
 // Closes any dialog that stays open as a modal one for a second, and counts
 // them: a page that would stop the test at such a dialog fails it instead.

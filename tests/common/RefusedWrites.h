@@ -5,6 +5,9 @@
 #include <cerrno>
 #include <csignal>
 #include <cstddef>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
 #include <functional>
 #include <linux/audit.h>
 #include <linux/filter.h>
@@ -45,16 +48,44 @@ private:
     struct sigaction oldAction_ = {};
 };
 
+// The data this process has mapped now (VmData), in bytes; 0 where it cannot
+// be read. A sanitizer's own reservations (terabytes of shadow memory) count
+// there too. Read with plain system calls into the stack, as it runs in a
+// child forked from a process with threads.
+inline rlim_t DataMapped()
+{
+    char status[16384];
+    const int fd = open("/proc/self/status", O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return 0;
+    size_t size = 0;
+    for (ssize_t n; size < sizeof status - 1 && (n = read(fd, status + size, sizeof status - 1 - size)) != 0;) {
+        if (n > 0)
+            size += size_t(n);
+        else if (errno != EINTR)
+            break;
+    }
+    close(fd);
+    status[size] = '\0';
+    const char *line = std::strstr(status, "\nVmData:");
+    return line ? rlim_t(std::strtoull(line + 8, nullptr, 10)) * 1024 : 0;
+}
+
 // Runs `body` in a child process and gives its result (0 to 255), or -1 when
-// the child did not end by itself within `seconds` (a hang) and was stopped.
-// The child's heap is capped, so that an endless read stops early too.
-inline int RunInChild(const std::function<int()> &body, unsigned seconds = 5)
+// the child did not end by itself within `seconds` (a hang) and was stopped:
+// a safety net far beyond what the body takes on a healthy run. The child's
+// heap may grow by 2 GiB at most over what it has mapped at its start, so
+// that an endless read stops early too, while what is mapped already (a
+// sanitizer's shadow memory included) stays usable.
+inline int RunInChild(const std::function<int()> &body, unsigned seconds = 30)
 {
     const pid_t child = fork();
     if (child == 0) {
         rlimit heap{};
         getrlimit(RLIMIT_DATA, &heap);
-        heap.rlim_cur = rlim_t(2) << 30;  // far above what a test needs
+        heap.rlim_cur = DataMapped() + (rlim_t(2) << 30);  // far above what a test needs
+        if (heap.rlim_max != RLIM_INFINITY && heap.rlim_cur > heap.rlim_max)
+            heap.rlim_cur = heap.rlim_max;
         setrlimit(RLIMIT_DATA, &heap);
         alarm(seconds);
         int result = 255;

@@ -28,7 +28,7 @@ protected:
     {
         MainWindowTest::SetUp();
         QApplication::setActiveWindow(form.get());
-        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get(), SafetyNetMs));
     }
 
     // Opens the control's page and gives it the focus.
@@ -226,7 +226,7 @@ TEST_F(KeysAndWheel, SpaceTicksNothingOnceACommandHidesTheFocusedChoiceBox)
         NewWindow();
         ShowWindow();
         QApplication::setActiveWindow(form.get());
-        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get(), SafetyNetMs));
         form->PageControl1->setCurrentWidget(form->TabSheet3);
         Click(form->CheckBox29, QPoint(7, 8));
         if (c.titled || c.command == &TForm1::Open1) {
@@ -249,7 +249,7 @@ TEST_F(KeysAndWheel, SpaceTicksNothingOnceACommandHidesTheFocusedChoiceBox)
             whileDialogShows = [&standIn] {
                 standIn.show();
                 standIn.activateWindow();
-                EXPECT_TRUE(QTest::qWaitForWindowActive(&standIn));
+                EXPECT_TRUE(QTest::qWaitForWindowActive(&standIn, SafetyNetMs));
             };
         }
         QAction *command = form.get()->*c.command;
@@ -264,7 +264,7 @@ TEST_F(KeysAndWheel, SpaceTicksNothingOnceACommandHidesTheFocusedChoiceBox)
             ASSERT_FALSE(form->isActiveWindow());
             standIn.hide();
             form->activateWindow();
-            ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+            ASSERT_TRUE(QTest::qWaitForWindowActive(form.get(), SafetyNetMs));
         }
         ASSERT_FALSE(form->MSN_Cat->isVisible());
         ASSERT_TRUE(answers.empty());

@@ -426,7 +426,7 @@ TEST_F(SearchEngineTab, DoubleClickEndsWhereItBegan)
 TEST_F(SearchEngineTab, SpaceBarTogglesBoxAndFlagLikeALeftPress)
 {
     form->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get(), SafetyNetMs));
     Box(29)->setFocus();
     ASSERT_TRUE(Box(29)->hasFocus());
 
@@ -663,7 +663,7 @@ TEST_F(SearchEngineTab, LeavingATypedItemTextChoosesNothing)
         {30, form->whatUseek_Cat, 17, "Automotive", &TForm1::whatUseek_Code, "363", 0, "15"},
     };
     QApplication::setActiveWindow(form.get());
-    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get(), SafetyNetMs));
     for (const auto &c : cases) {
         SCOPED_TRACE(c.typed);
         Click(c.engine);

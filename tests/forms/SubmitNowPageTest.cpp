@@ -1,13 +1,17 @@
 // The submit run end to end: the real window, the real browser engine and
-// timer, every engine's host pointed at a server on this machine.
+// timer, every engine's host pointed at a server on this machine. The
+// millisecond count is the test's own and stands still unless a test moves
+// it, so no engine reaches its time limit because the machine is slow; the
+// tests wait for the timer's ticks and the pages' requests, not for a time.
 
-#include <QElapsedTimer>
+#include <QDeadlineTimer>
+#include <QHash>
 #include <QMessageBox>
-#include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <iostream>
 
 #include "common/EventLoopWait.h"
@@ -29,6 +33,9 @@ protected:
         ASSERT_TRUE(server.Listening());
         MainWindowTest::SetUp();
         form->Hosts = SameHostForAll(server.Host());
+        SetTickCountSource([this] { return now; });
+        // Connected after the window's own handler: counted once the tick is handled.
+        QObject::connect(form->Timer1, &QTimer::timeout, form.get(), [this] { ++ticks; });
     }
 
     // Ticks engine n's box with the mouse, as a user does.
@@ -45,9 +52,15 @@ protected:
         form->PageControl1->setCurrentWidget(form->TabSheet4);
         QTest::mouseClick(button, Qt::LeftButton);
     }
-    bool WaitIdle(int ms)
+    bool WaitIdle()
     {
-        return WaitUntil([this] { return !form->Run.Running && form->Label18->text() == "none"; }, ms);
+        return WaitUntil([this] { return !form->Run.Running && form->Label18->text() == "none"; });
+    }
+    // Waits until the window's timer has ticked n more times.
+    bool WaitTicks(int n)
+    {
+        const int until = ticks + n;
+        return WaitUntil([this, until] { return ticks >= until; });
     }
     // The browser engine's views inside the browser's place.
     int Views() const
@@ -67,6 +80,8 @@ protected:
     }
 
     LocalHttpServer server;
+    uint32_t now = 1000;  // the millisecond count
+    int ticks = 0;        // the timer's ticks handled so far
 };
 
 TEST_F(SubmitNowPage, SubmitLoadsEveryTickedEngineInOrderAndReturnsToIdle)
@@ -97,7 +112,7 @@ TEST_F(SubmitNowPage, SubmitLoadsEveryTickedEngineInOrderAndReturnsToIdle)
     EXPECT_TRUE(form->SpeedButton2->isEnabled());
     EXPECT_EQ(Views(), 1);
 
-    ASSERT_TRUE(WaitIdle(40000)) << form->Label18->text().toStdString();
+    ASSERT_TRUE(WaitIdle()) << form->Label18->text().toStdString();
     ExpectIdle();
 
     const QString url = "http%3A%2F%2Ffish.example%2F%3Fa%3D1%26b%3D2%23top";
@@ -117,32 +132,65 @@ TEST_F(SubmitNowPage, SubmitLoadsEveryTickedEngineInOrderAndReturnsToIdle)
     EXPECT_EQ(shownWhileLoading, QStringList({"Lycos", "Jayde Online", "Northern Light", "Worldshopping"}));
 
     EXPECT_EQ(form->Full_Name, QStringLiteral("Zo\u00eb O'Neil"));
+    // The count stood still: the ticks showed the run's first second (the
+    // seconds label reads ": 00 " until a tick of a run sets it).
     EXPECT_EQ(form->Label37->text(), "00");
     EXPECT_EQ(form->Label36->text(), ": 00");
-    // How many seconds the run took depends on the browser engine's speed.
-    EXPECT_TRUE(QRegularExpression("^: [0-5][0-9]$").match(form->Label33->text()).hasMatch()) << form->Label33->text().toStdString();
+    EXPECT_EQ(form->Label33->text(), ": 00");
     EXPECT_EQ(form->ProgressBar1->value(), 100);
     EXPECT_EQ(form->Label44->text(), "100 %");
     EXPECT_TRUE(errors.isEmpty());
 }
 
-// Engines' pages that misbehave. The millisecond count stands still, so no
-// engine reaches its time limit: the run moves on only when the browser is
-// no longer busy.
+// Engines' pages that misbehave. The count stands still, so the run moves on
+// only when the browser is no longer busy, or by "Next", or when a test moves
+// the count on.
 class MisbehavingPages : public SubmitNowPage
 {
 protected:
     void SetUp() override
     {
         SubmitNowPage::SetUp();
-        SetTickCountSource([this] { return now; });
         server.onRequest = [this](const QString &line) {
-            shown << line.section(QLatin1Char(' '), 1, 1).section(QLatin1Char('?'), 0, 0) + " " + form->Label18->text();
+            const QString path = line.section(QLatin1Char(' '), 1, 1).section(QLatin1Char('?'), 0, 0);
+            shown << path + " " + form->Label18->text();
             windowsAtRequest << VisibleWindows(form.get()).join(QLatin1Char('|'));
+            if (const auto action = when.constFind(path); action != when.cend())
+                (*action)();
         };
     }
     void Serve(const QString &path, const QByteArray &body, int delayMs = 0) { server.Serve(path, body, delayMs); }
+    // Does action as the request for path comes in.
+    void When(const QString &path, const std::function<void()> &action) { when[path] = action; }
     QString Title() { return EngineView(form->WebBrowser1)->property("title").toString(); }
+
+    // A page that runs the script action only once the test lets it
+    // (LetGo(name)): from the moment it starts loading it asks the server at
+    // /later/<name>, again and again, whether to go on. Its picture,
+    // /picture/<name>, comes once the first question is in, so the page is
+    // still loading, and the run still with it, when it starts asking.
+    QByteArray Later(const QString &name, const QByteArray &action)
+    {
+        const QString later = "/later/" + name;
+        const QString picture = "/picture/" + name;
+        Serve(later, "wait");
+        server.Hold(picture);
+        When(later, [this, picture] { server.Release(picture); });
+        return "<script>const ask = () => fetch('" + later.toUtf8() +
+               "').then(answer => answer.text()).then(answer => { if (answer != 'go') throw answer; " + action +
+               "; }).catch(() => setTimeout(ask, 50)); ask();</script>Added.<img src=" + picture.toUtf8() + ">";
+    }
+    void LetGo(const QString &name) { Serve("/later/" + name, "go"); }
+    // The requests for pages the run loads (not those of Later): path and
+    // engine label.
+    QStringList ShownPages() const
+    {
+        QStringList pages;
+        for (const QString &request : shown)
+            if (!request.startsWith("/later/") && !request.startsWith("/picture/"))
+                pages << request;
+        return pages;
+    }
     // Each request came after the one before it had been answered; prints the
     // time between the two.
     void ExpectEachAfterThePreviousAnswer()
@@ -154,9 +202,9 @@ protected:
         }
     }
 
-    uint32_t now = 1000;
     QStringList shown;             // path and engine label at each request
     QStringList windowsAtRequest;  // other windows on screen at each request
+    QHash<QString, std::function<void()>> when;
     ModalDialogWatch modal;
 };
 
@@ -164,30 +212,30 @@ protected:
 // prompt: each is left as soon as it has loaded and the run ends by itself.
 TEST_F(MisbehavingPages, DialogsOfThePagesHoldNothingBack)
 {
+    ShownAlerts alerts([this] { return form->Label18->text(); });
     Serve("/cgi-bin/newurl", "<body onload=\"alert('Thank you for adding your site.')\">Added.</body>");
-    // Lycos's page loads a picture for two seconds: time to touch it.
+    // Lycos's page loads a picture, held until the page has been touched.
     Serve("/cgi-bin/spider_now.pl",
           "<script>onbeforeunload = e => { e.preventDefault(); e.returnValue = 'Stay?'; };"
           "onclick = () => document.title = 'touched';</script>Spidered.<img src=/spider.gif>"
           "<script>document.title = 'confirm: ' + confirm('Add another site?');</script>");
-    Serve("/spider.gif", "", 2000);
+    server.Hold("/spider.gif");
     Serve("/addurl", "<script>onload = () => document.title = 'prompt: ' + prompt('Your name?', 'Jo');</script>Queued.");
     Tick(1);
     Tick(2);
     Tick(4);
 
     Click(form->SpeedButton1);
-    ASSERT_TRUE(WaitUntil([] { return VisibleAlert() != nullptr; }, 15000));
-    EXPECT_EQ(VisibleAlert()->text(), "Thank you for adding your site.");
-    EXPECT_EQ(form->Label18->text(), "Altavista");
-
     // Lycos's page asks to be kept only once the user has touched it.
-    ASSERT_TRUE(WaitUntil([this] { return Title() == "confirm: false"; }, 15000));
+    ASSERT_TRUE(WaitUntil([this] { return Title() == "confirm: false"; }));
     EXPECT_EQ(form->Label18->text(), "Lycos");
     ASSERT_TRUE(ClickPageUntil(form->WebBrowser1, [this] { return Title() == "touched"; }));
+    server.Release("/spider.gif");
 
-    ASSERT_TRUE(WaitIdle(30000)) << form->Label18->text().toStdString();
+    ASSERT_TRUE(WaitIdle()) << form->Label18->text().toStdString();
     ExpectIdle();
+    EXPECT_EQ(alerts.texts, QStringList{"Thank you for adding your site."});
+    EXPECT_EQ(alerts.moments, QStringList{"Altavista"});
     EXPECT_EQ(shown, QStringList({"/cgi-bin/newurl Altavista", "/cgi-bin/spider_now.pl Lycos", "/spider.gif Lycos",
                                   "/addurl Google"}));
     ExpectEachAfterThePreviousAnswer();
@@ -201,26 +249,28 @@ TEST_F(MisbehavingPages, DialogsOfThePagesHoldNothingBack)
 // Pages that move on by themselves at once are followed: a script as the
 // page loads, to a page that takes a second and a half, and a meta refresh of
 // 0 s, to one that takes three; the run stays with each engine until its last
-// page has loaded. A page that moves on two seconds after it has loaded is
-// done: it is left at the next tick and never moves on.
+// page has loaded. A page that moves on only later (here once the run has
+// reached the next engine) is done: it is left at the next tick and never
+// moves on.
 TEST_F(MisbehavingPages, PagesThatMoveOnAtOnceAreFollowedOthersAreLeft)
 {
     Serve("/cgi-bin/newurl", "<script>location.href = '/moved';</script>Wait.");
     Serve("/moved", "Added.", 1500);
     Serve("/cgi-bin/spider_now.pl", "<meta http-equiv=refresh content=\"0;url=/refreshed\">Wait.");
     Serve("/refreshed", "Spidered.", 3000);
-    Serve("/addurl", "<script>onload = () => setTimeout(() => location.href = '/later', 2000);</script>Queued.");
+    Serve("/addurl", Later("google", "location.href = '/gone-on'"));
+    When("/addurl.asp", [this] { LetGo("google"); });
     Tick(1);
     Tick(2);
     Tick(4);
     Tick(5);
 
     Click(form->SpeedButton1);
-    ASSERT_TRUE(WaitIdle(30000)) << form->Label18->text().toStdString();
-    RunEventsFor(2500);
-    EXPECT_EQ(shown, QStringList({"/cgi-bin/newurl Altavista", "/moved Altavista", "/cgi-bin/spider_now.pl Lycos",
-                                  "/refreshed Lycos", "/addurl Google", "/addurl.asp HotBot"}));
-    ExpectEachAfterThePreviousAnswer();
+    ASSERT_TRUE(WaitIdle()) << form->Label18->text().toStdString();
+    RunEventsFor(1500);
+    EXPECT_EQ(ShownPages(), QStringList({"/cgi-bin/newurl Altavista", "/moved Altavista", "/cgi-bin/spider_now.pl Lycos",
+                                         "/refreshed Lycos", "/addurl Google", "/addurl.asp HotBot"}));
+    EXPECT_TRUE(shown.contains("/later/google Google")) << S(shown.join(", "));
     EXPECT_EQ(form->ProgressBar1->value(), 100);
     EXPECT_TRUE(errors.isEmpty());
 }
@@ -250,13 +300,13 @@ TEST_P(LeftPage, PageThatLoadsItselfAgainSendsNothingOnceLeft)
     Click(form->SpeedButton1);
     // At Lycos, stamped, and loading itself again and again.
     ASSERT_TRUE(WaitUntil(
-        [this] { return form->Label18->text() == "Lycos" && shown.count("/cgi-bin/spider_now.pl Lycos") >= 5; }, 20000));
+        [this] { return form->Label18->text() == "Lycos" && shown.count("/cgi-bin/spider_now.pl Lycos") >= 5; }));
     ASSERT_EQ(form->Run.Engine_Tick, now);
     if (GetParam() == Leave::ByNext)
         Click(form->SpeedButton2);
     else
         now += Engine_Timeout;
-    ASSERT_TRUE(WaitIdle(20000)) << form->Label18->text().toStdString();
+    ASSERT_TRUE(WaitIdle()) << form->Label18->text().toStdString();
     RunEventsFor(2500);
 
     const qsizetype next = shown.indexOf("/addurl Google");
@@ -269,56 +319,63 @@ TEST_P(LeftPage, PageThatLoadsItselfAgainSendsNothingOnceLeft)
 INSTANTIATE_TEST_SUITE_P(Leaving, LeftPage, ::testing::Values(Leave::ByNext, Leave::ByTimeLimit),
                          [](const auto &info) { return info.param == Leave::ByNext ? "byNext" : "byTheTimeLimit"; });
 
-// Lycos's page alerts two and a half seconds after it has loaded; the run
-// has left it by then, while Google's page takes five seconds to come. No
-// alert shows, then or later.
+// Lycos's page and Google's alert once they are let go, which happens when
+// Google's page starts asking: the run has left Lycos's page by then, and
+// Google's, the last, stays. Google's alert shows; Lycos's does not, then or
+// later.
 TEST_F(MisbehavingPages, AlertOfAPageLeftNeverShows)
 {
-    Serve("/cgi-bin/spider_now.pl", "<script>onload = () => setTimeout(() => alert('Thank you.'), 2500);</script>Added.");
-    Serve("/addurl", "Queued.", 5000);
+    ShownAlerts alerts;
+    Serve("/cgi-bin/spider_now.pl", Later("lycos", "alert('Thank you from Lycos.')"));
+    Serve("/addurl", Later("google", "alert('Thank you from Google.')"));
+    When("/later/google", [this] {
+        LetGo("lycos");
+        LetGo("google");
+        server.Release("/picture/google");
+    });
     Tick(2);
     Tick(4);
-    QStringList alerts;
-    QTimer watch;
-    QObject::connect(&watch, &QTimer::timeout, [&] {
-        if (QMessageBox *alert = VisibleAlert(); alert && !alerts.contains(alert->text()))
-            alerts << alert->text();
-    });
-    watch.start(10);
 
     Click(form->SpeedButton1);
-    ASSERT_TRUE(WaitIdle(30000)) << form->Label18->text().toStdString();
-    RunEventsFor(500);
-    EXPECT_EQ(shown, QStringList({"/cgi-bin/spider_now.pl Lycos", "/addurl Google"}));
-    // Left before its alert was due.
-    EXPECT_LT(server.requestedAt[1] - server.answeredAt[0], 2500);
-    EXPECT_EQ(alerts, QStringList());
-    EXPECT_EQ(VisibleWindows(form.get()), QStringList());
+    ASSERT_TRUE(WaitUntil([&] { return alerts.texts.contains("Thank you from Google."); }));
+    ASSERT_TRUE(WaitIdle()) << form->Label18->text().toStdString();
+    // A page out of sight may ask only once a second.
+    RunEventsFor(1500);
+    EXPECT_EQ(ShownPages(), QStringList({"/cgi-bin/spider_now.pl Lycos", "/addurl Google"}));
+    EXPECT_TRUE(shown.contains("/later/lycos Lycos")) << S(shown.join(", "));
+    EXPECT_EQ(alerts.texts, QStringList{"Thank you from Google."});
+    ASSERT_NE(VisibleAlert(), nullptr);
+    EXPECT_EQ(VisibleWindows(form.get()), QStringList{VisibleAlert()->windowTitle()});
     EXPECT_EQ(modal.closed, QStringList());
     EXPECT_TRUE(errors.isEmpty());
 }
 
-// Lycos's page goes back in its history 0.3 s after it has loaded: it has
-// none, and Altavista's address, whose answer may not be kept, is requested
-// once only.
+// Lycos's page goes back in its history as it loads, while the run is still
+// with it (its picture comes only after that): it has no history, and
+// Altavista's address, whose answer may not be kept, is requested once only.
 TEST_F(MisbehavingPages, PageGoingBackCannotReachAnEarlierEngine)
 {
     server.pages["/cgi-bin/newurl"] = {"Added.", 0, "200 OK", "Cache-Control: no-store\r\n"};
-    Serve("/cgi-bin/spider_now.pl", "<script>onload = () => setTimeout(() => history.back(), 300);</script>Added.");
+    Serve("/cgi-bin/spider_now.pl", "<script>history.back(); document.title = 'back';</script>Added.<img src=/spider.gif>");
+    server.Hold("/spider.gif");
     Tick(1);
     Tick(2);
     Tick(4);
 
     Click(form->SpeedButton1);
-    ASSERT_TRUE(WaitIdle(30000)) << form->Label18->text().toStdString();
+    ASSERT_TRUE(WaitUntil([this] { return form->Label18->text() == "Lycos" && Title() == "back"; }));
     RunEventsFor(500);
-    EXPECT_EQ(shown, QStringList({"/cgi-bin/newurl Altavista", "/cgi-bin/spider_now.pl Lycos", "/addurl Google"}));
+    server.Release("/spider.gif");
+    ASSERT_TRUE(WaitIdle()) << form->Label18->text().toStdString();
+    RunEventsFor(500);
+    EXPECT_EQ(shown, QStringList({"/cgi-bin/newurl Altavista", "/cgi-bin/spider_now.pl Lycos", "/spider.gif Lycos",
+                                  "/addurl Google"}));
     EXPECT_EQ(EngineView(form->WebBrowser1)->property("url").toUrl().path(), "/addurl");
     EXPECT_TRUE(errors.isEmpty());
 }
 
 // A page that moves on for ever keeps the browser busy; the engine is left
-// when its minute is up.
+// when its minute is up, not a millisecond before.
 TEST_F(MisbehavingPages, PageThatMovesOnForEverIsLeftAtTheTimeLimit)
 {
     const QByteArray again = "<meta http-equiv=refresh content=\"0;url=/again\">Wait.";
@@ -329,18 +386,17 @@ TEST_F(MisbehavingPages, PageThatMovesOnForEverIsLeftAtTheTimeLimit)
 
     Click(form->SpeedButton1);
     // Stamped by the first tick, and moving on.
-    ASSERT_TRUE(WaitUntil([this] { return form->Run.Engine_Tick == now && server.requestLines.size() >= 4; }, 20000));
+    ASSERT_TRUE(WaitUntil([this] { return form->Run.Engine_Tick == now && server.requestLines.size() >= 4; }));
     EXPECT_EQ(form->Label18->text(), "Altavista");
     now += 59999;
     const qsizetype before = shown.count("/again Altavista");
-    RunEventsFor(1500);
+    // Still moving on in its last moments, and a tick has found 59,999 ms.
+    ASSERT_TRUE(WaitUntil([&] { return shown.count("/again Altavista") > before; }));
+    ASSERT_TRUE(WaitTicks(1));
     EXPECT_EQ(form->Label18->text(), "Altavista");
-    // Still moving on in its last moments. (Counted over the second and a
-    // half before the limit: the tick that leaves it may come at once.)
-    EXPECT_GT(shown.count("/again Altavista"), before);
     now += 1;
-    ASSERT_TRUE(WaitUntil([this] { return shown.contains("/cgi-bin/spider_now.pl Lycos"); }, 5000));
-    ASSERT_TRUE(WaitIdle(15000));
+    ASSERT_TRUE(WaitUntil([this] { return shown.contains("/cgi-bin/spider_now.pl Lycos"); }));
+    ASSERT_TRUE(WaitIdle());
     EXPECT_TRUE(errors.isEmpty());
 }
 
@@ -353,20 +409,20 @@ TEST_F(SubmitNowPage, NextAndStopButtons)
     Tick(31);
 
     Click(form->SpeedButton1);
-    ASSERT_TRUE(WaitUntil([&] { return server.requestLines.size() == 1; }, 15000));
+    ASSERT_TRUE(WaitUntil([&] { return server.requestLines.size() == 1; }));
     EXPECT_TRUE(server.requestLines[0].startsWith("GET /cgi-bin/newurl?ad=1&q= "));
 
     Click(form->SpeedButton2);
     EXPECT_EQ(form->Label18->text(), "Google");
-    ASSERT_TRUE(WaitUntil([&] { return server.requestLines.size() == 2; }, 15000));
+    ASSERT_TRUE(WaitUntil([&] { return server.requestLines.size() == 2; }));
     EXPECT_TRUE(server.requestLines[1].startsWith("GET /addurl?q=&dq= "));
-    RunEventsFor(1500);  // busy pages: the timer keeps the run where it is
+    ASSERT_TRUE(WaitTicks(2));  // busy pages: the ticks keep the run where it is
     EXPECT_EQ(form->Label18->text(), "Google");
     EXPECT_TRUE(form->Run.Running);
 
     Click(form->SpeedButton5);
     ExpectIdle();
-    RunEventsFor(1200);
+    ASSERT_TRUE(WaitTicks(2));
     EXPECT_EQ(server.requestLines.size(), 2);
     EXPECT_TRUE(errors.isEmpty());
 }
@@ -388,11 +444,11 @@ TEST_F(SubmitNowPage, MissingBrowserEngineGoesToTheErrorBox)
     Click(form->SpeedButton5);
     ExpectIdle();
     Click(form->SpeedButton1);
-    ASSERT_TRUE(WaitUntil([&] { return server.requestLines.size() == 1; }, 15000));
+    ASSERT_TRUE(WaitUntil([&] { return server.requestLines.size() == 1; }));
     EXPECT_TRUE(server.requestLines[0].startsWith("GET /cgi-bin/newurl?ad=1&q= "));
     EXPECT_EQ(Views(), 1);
     EXPECT_EQ(TakeErrors().size(), 1);
-    ASSERT_TRUE(WaitIdle(15000));
+    ASSERT_TRUE(WaitIdle());
 }
 
 // Without the browser engine every load fails, at "Submit" and at each move
@@ -402,11 +458,9 @@ TEST_F(SubmitNowPage, MissingBrowserEngineGoesToTheErrorBox)
 // still open.
 TEST_F(SubmitNowPage, TicksGoOnBehindTheErrorBoxOfATick)
 {
-    // A hundred seconds pass every real second: each tick after a stamp finds
-    // the time limit reached.
-    QElapsedTimer real;
-    real.start();
-    SetTickCountSource([&real] { return 1000 + uint32_t(real.elapsed()) * 100; });
+    // A minute passes at every reading of the count: each tick finds the time
+    // limit of the engine it stamps reached.
+    SetTickCountSource([this] { return now += Engine_Timeout; });
     Tick(1);
     Tick(2);
     Tick(4);
@@ -421,13 +475,15 @@ TEST_F(SubmitNowPage, TicksGoOnBehindTheErrorBoxOfATick)
         box.exec();
         open.removeOne(&box);
     });
-    // Closes the boxes once the run is idle (or has had long enough), noting
-    // whether a box was still open then.
+    // Closes the boxes once the run is idle (or, should it never be, at the
+    // safety net, so that the test ends), noting whether a box was still open
+    // then.
     bool idleBehindABox = false;
+    QDeadlineTimer safetyNet(SafetyNetMs);
     QTimer answer;
     QObject::connect(&answer, &QTimer::timeout, [&] {
         const bool idle = form->Label18->text() == "none" && form->SpeedButton1->isEnabled();
-        if (open.isEmpty() || !(idle || real.elapsed() > 20000))
+        if (open.isEmpty() || !(idle || safetyNet.hasExpired()))
             return;
         idleBehindABox = idle;
         for (QMessageBox *box : open)
@@ -437,7 +493,7 @@ TEST_F(SubmitNowPage, TicksGoOnBehindTheErrorBoxOfATick)
 
     SetBrowserEngineModule(QStringLiteral("no_such_engine.so"));
     Click(form->SpeedButton1);
-    const bool ended = WaitUntil([&] { return open.isEmpty() && form->Label18->text() == "none"; }, 40000);
+    const bool ended = WaitUntil([&] { return open.isEmpty() && form->Label18->text() == "none"; }, 2 * SafetyNetMs);
     SetBrowserEngineModule({});
     ASSERT_TRUE(ended);
     EXPECT_TRUE(idleBehindABox);
@@ -454,7 +510,8 @@ TEST_F(SubmitNowPage, SubmitWithNoEngineTickedChangesNothing)
     Click(form->SpeedButton1);
     ExpectIdle();
     EXPECT_EQ(Views(), 0);
-    RunEventsFor(300);
+    ASSERT_TRUE(WaitTicks(1));
+    ExpectIdle();
     EXPECT_TRUE(server.requestLines.isEmpty());
 }
 

@@ -9,11 +9,13 @@
 // scripts/deps.sh installs them.
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QScreen>
@@ -28,8 +30,9 @@
 #include <optional>
 #include <vector>
 
-#include "common/MainWindowTest.h"
+#include "common/EventLoopWait.h"
 #include "common/HintWalks.h"
+#include "common/MainWindowTest.h"
 
 namespace {
 
@@ -38,16 +41,24 @@ bool OnX11()
     return QGuiApplication::platformName() == QLatin1String("xcb");
 }
 
+// Waits for what the X server, the window manager and the program do; the
+// safety net only ends a test whose event never comes.
+bool WaitFor(const std::function<bool()> &condition)
+{
+    return QTest::qWaitFor(condition, SafetyNetMs);
+}
+
 // Runs a tool to its end and gives what it printed.
 QString Tool(const QString &program, const QStringList &args)
 {
     QProcess p;
     p.start(program, args);
-    if (!p.waitForStarted(5000)) {
+    if (!p.waitForStarted(SafetyNetMs)) {
         ADD_FAILURE() << program.toStdString() << " is missing: scripts/deps.sh installs it";
         return {};
     }
-    p.waitForFinished(10000);
+    if (!p.waitForFinished(SafetyNetMs))
+        ADD_FAILURE() << program.toStdString() << " did not end";
     return QString::fromLocal8Bit(p.readAllStandardOutput());
 }
 
@@ -116,19 +127,35 @@ qulonglong ActiveWindow()
     return active.size() == 1 ? active[0] : 0;
 }
 
-// Moves the X server's pointer through the points, a few hundredths of a
-// second apart, while this program takes in each move as it comes.
-void PointerThrough(const std::vector<QPoint> &points)
+// Where the last move of the pointer that reached this program took it, on
+// the screen.
+class PointerMoves : public QObject
 {
-    QStringList args;
-    for (const QPoint &at : points)
-        args << QStringLiteral("mousemove") << QString::number(at.x()) << QString::number(at.y())
-             << QStringLiteral("sleep") << QStringLiteral("0.04");
-    QProcess xdotool;
-    xdotool.start(QStringLiteral("xdotool"), args);
-    ASSERT_TRUE(xdotool.waitForStarted(5000)) << "xdotool is missing: scripts/deps.sh installs it";
-    ASSERT_TRUE(QTest::qWaitFor([&xdotool] { return xdotool.state() == QProcess::NotRunning; }, 20000));
-    QTest::qWait(100);
+public:
+    PointerMoves() { QApplication::instance()->installEventFilter(this); }
+    QPoint last{-1, -1};
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::MouseMove)
+            last = static_cast<QMouseEvent *>(event)->globalPosition().toPoint();
+        return false;
+    }
+};
+
+// Moves the X server's pointer through the points, one at a time: the next
+// move only once this program has taken in the one before, as it does the
+// user's.
+void PointerThrough(const PointerMoves &moves, const std::vector<QPoint> &points)
+{
+    for (const QPoint &at : points) {
+        if (at == moves.last)
+            continue;
+        Tool(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y())});
+        ASSERT_TRUE(WaitFor([&moves, at] { return moves.last == at; }))
+            << "the move to " << at.x() << "," << at.y() << " did not reach the program";
+    }
 }
 
 // A real click: the X server moves its pointer and presses, so the window
@@ -139,9 +166,11 @@ void ClickOnScreen(QPoint at)
                                      QStringLiteral("click"), QStringLiteral("1")});
 }
 
-// Gives the window manager and the program the time to answer a click or a
-// key: what they do comes well within it.
-void Settle()
+// After a click or a key that must change nothing: a chance for a wrong
+// answer of the window manager or the program to show before the test looks.
+// The test then waits for the right state, so a slow machine can only hide
+// such a fault, never fail a program that answers rightly.
+void Grace()
 {
     QTest::qWait(1500);
 }
@@ -190,7 +219,7 @@ protected:
         }
         StartWindowManager();
         MainWindowTest::SetUp();
-        ASSERT_TRUE(QTest::qWaitFor([this] { return Frame(form->winId()).has_value(); }, 15000));
+        ASSERT_TRUE(WaitFor([this] { return Frame(form->winId()).has_value(); }));
     }
 
     void TearDown() override
@@ -216,7 +245,7 @@ protected:
             form->About1->trigger();
         }
         QWidget *window = countryId ? static_cast<QWidget *>(form2) : form3;
-        EXPECT_TRUE(QTest::qWaitFor([window] { return Frame(window->winId()).has_value(); }, 15000));
+        EXPECT_TRUE(WaitFor([window] { return Frame(window->winId()).has_value(); }));
         return window;
     }
 
@@ -224,21 +253,23 @@ private:
     void StartWindowManager()
     {
         wm.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
-        ASSERT_TRUE(wm.waitForStarted(5000)) << "openbox is missing: scripts/deps.sh installs it";
+        ASSERT_TRUE(wm.waitForStarted(SafetyNetMs)) << "openbox is missing: scripts/deps.sh installs it";
         // The manager's check window names itself once it is at work.
         const auto ready = [] {
             const std::vector<qulonglong> check = Property(QString(), "_NET_SUPPORTING_WM_CHECK");
             return check.size() == 1 && Property(Hex(check[0]), "_NET_SUPPORTING_WM_CHECK") == check;
         };
-        ASSERT_TRUE(QTest::qWaitFor(ready, 10000)) << "openbox did not take the screen";
+        ASSERT_TRUE(WaitFor(ready)) << "openbox did not take the screen";
         // A window shown while openbox is still starting may be lost to it:
-        // a probe window is shown until openbox frames one.
+        // probe windows are shown, each waited for twice as long as the one
+        // before, until openbox frames one.
         bool framed = false;
-        for (int attempt = 0; attempt < 10 && !framed; ++attempt) {
+        const QDeadlineTimer safetyNet(SafetyNetMs);
+        for (int wait = 500; !framed && !safetyNet.hasExpired(); wait *= 2) {
             QWidget probe;
             probe.resize(40, 40);
             probe.show();
-            framed = QTest::qWaitFor([&probe] { return Frame(probe.winId()).has_value(); }, 1000);
+            framed = QTest::qWaitFor([&probe] { return Frame(probe.winId()).has_value(); }, wait);
         }
         ASSERT_TRUE(framed) << "openbox frames no window";
     }
@@ -253,9 +284,9 @@ private:
         xvfb.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
                                             QStringLiteral("0"), QStringLiteral("1024x768x24"), QStringLiteral("-nolisten"),
                                             QStringLiteral("tcp")});
-        ASSERT_TRUE(xvfb.waitForStarted(5000)) << "Xvfb is missing: scripts/deps.sh installs it";
+        ASSERT_TRUE(xvfb.waitForStarted(SafetyNetMs)) << "Xvfb is missing: scripts/deps.sh installs it";
         QByteArray display;
-        while (!display.endsWith('\n') && xvfb.waitForReadyRead(10000))
+        while (!display.endsWith('\n') && xvfb.waitForReadyRead(SafetyNetMs))
             display += xvfb.readAllStandardOutput();
         ASSERT_FALSE(display.trimmed().isEmpty()) << "Xvfb did not start";
 
@@ -266,7 +297,9 @@ private:
         child.setProcessEnvironment(env);
         child.setProcessChannelMode(QProcess::MergedChannels);
         child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=") + name});
-        const bool finished = child.waitForFinished(120000);
+        // Its waits have safety nets of their own; this one ends a child that
+        // hangs regardless, before the test's own time limit in CTest.
+        const bool finished = child.waitForFinished(4 * SafetyNetMs);
         const std::string out = child.readAll().toStdString();
         xvfb.terminate();
         xvfb.waitForFinished(5000);
@@ -298,7 +331,7 @@ TEST_F(UnderWindowManager, EachWindowsFrameIsCentredOnTheDesktopWhenFirstShown)
             const std::optional<QPointF> off = OffCentre(window->winId());
             return off && qAbs(off->x()) <= 1 && qAbs(off->y()) <= 1;
         };
-        const bool settled = QTest::qWaitFor(centred, 10000);
+        const bool settled = WaitFor(centred);
         const std::optional<QPointF> off = OffCentre(window->winId());
         ASSERT_TRUE(off.has_value());
         EXPECT_LE(qAbs(off->x()), 1.0) << "frame " << Frame(window->winId())->x() << " across";
@@ -323,13 +356,15 @@ TEST_F(UnderWindowManager, SecondaryWindowsStayAboveTheMainWindowWhenItIsClicked
 
         // A click on the greyed main window, beside the secondary window, once
         // the secondary window has the focus it was shown with.
-        ASSERT_TRUE(QTest::qWaitFor([window] { return ActiveWindow() == window->winId(); }, 10000));
-        QTest::qWait(100);
+        ASSERT_TRUE(WaitFor([window] { return ActiveWindow() == window->winId() && window->isActiveWindow(); }));
         const std::optional<QRect> main = Frame(form->winId());
         ASSERT_TRUE(main.has_value());
         ClickOnScreen(main->bottomLeft() + QPoint(12, -12));
         // The secondary window stays the active one, as the main window waits for it.
-        Settle();
+        Grace();
+        EXPECT_TRUE(WaitFor([this, window] {
+            return ActiveWindow() == window->winId() && StackPlace(window->winId()) > StackPlace(form->winId());
+        }));
         EXPECT_EQ(Hex(ActiveWindow()), Hex(window->winId()));
         EXPECT_GT(StackPlace(window->winId()), StackPlace(form->winId())) << "stacking, bottom to top: "
                                                                         << ::testing::PrintToString(Stacking());
@@ -387,6 +422,7 @@ TEST_F(UnderWindowManager, TheHintHidesAsThePointerCrossesTheGroupBoxFromEverySi
     if (!OnTheDesktop())
         return;
     form->PageControl1->setCurrentWidget(form->TabSheet3);
+    const PointerMoves moves;
     for (const HintWalk &walk : HintWalks(form->GroupBox1->rect(), form->Label46->geometry(), 0)) {
         SCOPED_TRACE(walk.name);
         QTest::mouseClick(form->Button2, Qt::LeftButton);
@@ -394,9 +430,9 @@ TEST_F(UnderWindowManager, TheHintHidesAsThePointerCrossesTheGroupBoxFromEverySi
         std::vector<QPoint> onScreen;
         for (const QPoint &at : walk.points)
             onScreen.push_back(form->GroupBox1->mapToGlobal(at));
-        PointerThrough({onScreen.front()});
+        PointerThrough(moves, {onScreen.front()});
         ASSERT_TRUE(form->Label46->isVisible()) << "the walk starts outside the group box";
-        PointerThrough(onScreen);
+        PointerThrough(moves, onScreen);
         EXPECT_FALSE(form->Label46->isVisible());
     }
 }
@@ -428,8 +464,9 @@ TEST_F(UnderWindowManager, TheGreyedMainWindowCannotBeClosed)
              const std::optional<QRect> main = Frame(form->winId());
              ASSERT_TRUE(main.has_value());
              ClickOnScreen(main->bottomLeft() + QPoint(12, -12));
-             Settle();
-             EXPECT_NE(Hex(ActiveWindow()), Hex(form->winId())) << "the click made the main window the active one";
+             Grace();
+             ASSERT_TRUE(WaitFor([this] { return ActiveWindow() != form->winId(); }))
+                 << "the click made the main window the active one";
              TypeOnScreen("alt+F4");
          },
          true},
@@ -438,11 +475,15 @@ TEST_F(UnderWindowManager, TheGreyedMainWindowCannotBeClosed)
         for (const auto &r : requests) {
             SCOPED_TRACE(std::string(countryId ? "Country ID, " : "About, ") + r.name);
             QWidget *window = Open(countryId);
-            ASSERT_TRUE(QTest::qWaitFor([window] { return ActiveWindow() == window->winId(); }, 10000));
-            QTest::qWait(100);
+            ASSERT_TRUE(WaitFor([window] { return ActiveWindow() == window->winId() && window->isActiveWindow(); }));
 
             r.request();
-            Settle();
+            Grace();
+            const WId active = r.secondaryCloses ? form->winId() : window->winId();
+            EXPECT_TRUE(WaitFor([&] {
+                return form->isVisible() && window->isVisible() == !r.secondaryCloses &&
+                       form->isEnabled() == r.secondaryCloses && ActiveWindow() == active;
+            }));
             EXPECT_TRUE(form->isVisible()) << "the main window closed";
             EXPECT_EQ(lastClosed.count(), 0);
             EXPECT_EQ(window->isVisible(), !r.secondaryCloses);
@@ -454,7 +495,7 @@ TEST_F(UnderWindowManager, TheGreyedMainWindowCannotBeClosed)
             if (!form->isVisible()) {
                 // Shown again, so that the next request meets a main window.
                 form->show();
-                ASSERT_TRUE(QTest::qWaitFor([this] { return Frame(form->winId()).has_value(); }, 15000));
+                ASSERT_TRUE(WaitFor([this] { return Frame(form->winId()).has_value(); }));
             }
         }
     }
@@ -485,9 +526,9 @@ TEST_F(UnderWindowManager, TypingGoesOnInTheFieldOnceASecondaryWindowCloses)
         form->PageControl1->setCurrentWidget(form->TabSheet2);
         field->SetText(QString());
         ClickOn(field);
-        ASSERT_TRUE(QTest::qWaitFor([field] { return field->hasFocus(); }, 10000));
+        ASSERT_TRUE(WaitFor([field] { return field->hasFocus(); }));
         TypeOnScreen("U");
-        ASSERT_TRUE(QTest::qWaitFor([field] { return field->Text() == QLatin1String("U"); }, 10000)) << S(field->Text());
+        ASSERT_TRUE(WaitFor([field] { return field->Text() == QLatin1String("U"); })) << S(field->Text());
 
         QWidget *window = nullptr;
         if (c.countryId) {
@@ -496,12 +537,12 @@ TEST_F(UnderWindowManager, TypingGoesOnInTheFieldOnceASecondaryWindowCloses)
         } else {
             QMenuBar *bar = form->menuBar();
             ClickOnScreen(bar->mapToGlobal(bar->actionGeometry(form->Help1->menuAction()).center()));
-            ASSERT_TRUE(QTest::qWaitFor([this] { return form->Help1->isVisible(); }, 10000));
+            ASSERT_TRUE(WaitFor([this] { return form->Help1->isVisible(); }));
             ClickOnScreen(form->Help1->mapToGlobal(form->Help1->actionGeometry(form->About1).center()));
             window = form3;
         }
-        ASSERT_TRUE(QTest::qWaitFor([window] { return window->isVisible() && ActiveWindow() == window->winId(); }, 10000));
-        QTest::qWait(100);
+        ASSERT_TRUE(WaitFor(
+            [window] { return window->isVisible() && ActiveWindow() == window->winId() && window->isActiveWindow(); }));
 
         if (c.way == Way::Ok) {
             ClickOn(c.countryId ? form2->SpeedButton1 : form3->SpeedButton1);
@@ -512,11 +553,11 @@ TEST_F(UnderWindowManager, TypingGoesOnInTheFieldOnceASecondaryWindowCloses)
         } else {
             TypeOnScreen("alt+F4");
         }
-        ASSERT_TRUE(QTest::qWaitFor([this, window] { return !window->isVisible() && form->isActiveWindow(); }, 10000));
-        EXPECT_TRUE(QTest::qWaitFor([field] { return field->hasFocus(); }, 2000))
+        ASSERT_TRUE(WaitFor([this, window] { return !window->isVisible() && form->isActiveWindow(); }));
+        EXPECT_TRUE(WaitFor([field] { return field->hasFocus(); }))
             << "the focus is on " << S(QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : "nothing");
         TypeOnScreen("K");
-        EXPECT_TRUE(QTest::qWaitFor([field] { return field->Text() == QLatin1String("UK"); }, 3000)) << S(field->Text());
+        EXPECT_TRUE(WaitFor([field] { return field->Text() == QLatin1String("UK"); })) << S(field->Text());
     }
 }
 
@@ -543,24 +584,24 @@ TEST_F(UnderWindowManager, ALoneAltShowsWhereTheKeysWentAndAClickOrEscapeGivesTh
         SCOPED_TRACE(end.name);
         field->clear();
         ClickOn(field);
-        ASSERT_TRUE(QTest::qWaitFor([field] { return field->hasFocus(); }, 10000));
+        ASSERT_TRUE(WaitFor([field] { return field->hasFocus(); }));
         for (const char *key : {"a", "d", "f"})
             TypeOnScreen(key);
-        ASSERT_TRUE(QTest::qWaitFor([field] { return field->text() == QLatin1String("adf"); }, 10000)) << S(field->text());
+        ASSERT_TRUE(WaitFor([field] { return field->text() == QLatin1String("adf"); })) << S(field->text());
         ASSERT_EQ(HighlightedOnScreen(bar, fileTitle), 0);
 
         TypeOnScreen("alt");
-        ASSERT_TRUE(QTest::qWaitFor([bar] { return bar->hasFocus(); }, 10000));
-        EXPECT_TRUE(QTest::qWaitFor([bar, fileTitle] { return HighlightedOnScreen(bar, fileTitle) > 0; }, 3000))
+        ASSERT_TRUE(WaitFor([bar] { return bar->hasFocus(); }));
+        EXPECT_TRUE(WaitFor([bar, fileTitle] { return HighlightedOnScreen(bar, fileTitle) > 0; }))
             << "nothing on the screen shows where the keys went";
         TypeOnScreen("x");
 
         end.giveBack();
-        EXPECT_TRUE(QTest::qWaitFor([field] { return field->hasFocus(); }, 5000))
+        EXPECT_TRUE(WaitFor([field] { return field->hasFocus(); }))
             << "the keys are with " << S(QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : "nothing");
         TypeOnScreen("y");
         // The y comes after the x: once it is there, the x went nowhere.
-        EXPECT_TRUE(QTest::qWaitFor([field] { return field->text() == QLatin1String("adfy"); }, 5000)) << S(field->text());
+        EXPECT_TRUE(WaitFor([field] { return field->text() == QLatin1String("adfy"); })) << S(field->text());
         EXPECT_EQ(HighlightedOnScreen(bar, fileTitle), 0);
     }
 }
@@ -580,14 +621,14 @@ TEST_F(UnderWindowManager, SpaceAfterSaveAsInTheFileDialogTicksNoEngine)
 
     QTabBar *tabs = form->PageControl1->tabBar();
     ClickOnScreen(tabs->mapToGlobal(tabs->tabRect(form->PageControl1->indexOf(form->TabSheet3)).center()));
-    ASSERT_TRUE(QTest::qWaitFor([this] { return form->TabSheet3->isVisible(); }, 10000));
+    ASSERT_TRUE(WaitFor([this] { return form->TabSheet3->isVisible(); }));
     ClickOn(form->CheckBox29);
-    ASSERT_TRUE(QTest::qWaitFor([this] { return form->MSN_Cat->isVisible(); }, 10000));
+    ASSERT_TRUE(WaitFor([this] { return form->MSN_Cat->isVisible(); }));
     TComboBox *box = form->MSN_Cat;
     ClickOnScreen(box->mapToGlobal(QPoint(20, box->height() / 2)));
-    ASSERT_TRUE(QTest::qWaitFor([box] { return box->hasFocus(); }, 10000));
+    ASSERT_TRUE(WaitFor([box] { return box->hasFocus(); }));
     TypeOnScreen("x");
-    ASSERT_TRUE(QTest::qWaitFor([box] { return box->Text() == QLatin1String("x"); }, 10000));
+    ASSERT_TRUE(WaitFor([box] { return box->Text() == QLatin1String("x"); }));
 
     // Types the name into the dialog once it is the active window.
     QTimer typist;
@@ -602,9 +643,9 @@ TEST_F(UnderWindowManager, SpaceAfterSaveAsInTheFileDialogTicksNoEngine)
     typist.start(100);
     QMenuBar *bar = form->menuBar();
     ClickOnScreen(bar->mapToGlobal(bar->actionGeometry(form->File1->menuAction()).center()));
-    ASSERT_TRUE(QTest::qWaitFor([this] { return form->File1->isVisible(); }, 10000));
+    ASSERT_TRUE(WaitFor([this] { return form->File1->isVisible(); }));
     ClickOnScreen(form->File1->mapToGlobal(form->File1->actionGeometry(form->SaveAs1).center()));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(file) && !box->isVisible() && form->isActiveWindow(); }, 30000));
+    ASSERT_TRUE(WaitFor([&] { return QFile::exists(file) && !box->isVisible() && form->isActiveWindow(); }));
     ASSERT_FALSE(form->Save1->isEnabled());
     ASSERT_EQ(form->windowTitle(), QStringLiteral("Tarnwick 2000 - site.twk"));
 
@@ -613,7 +654,7 @@ TEST_F(UnderWindowManager, SpaceAfterSaveAsInTheFileDialogTicksNoEngine)
     TypeOnScreen("space");
     TypeOnScreen("Tab");
     // Tab comes after Space: once the keys have moved, Space has done its work.
-    EXPECT_TRUE(QTest::qWaitFor([this, keys] { return form->focusWidget() != keys; }, 5000));
+    EXPECT_TRUE(WaitFor([this, keys] { return form->focusWidget() != keys; }));
     for (int n = 1; n <= EngineCount; ++n)
         EXPECT_EQ(form->EngineBox(n)->isChecked(), n == 29) << "engine " << n;
     EXPECT_FALSE(form->Save1->isEnabled()) << "the project is marked changed";

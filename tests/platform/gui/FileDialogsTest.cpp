@@ -1,6 +1,7 @@
 // The real open and save dialogs, answered by typing a name into them.
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QFileDialog>
@@ -12,6 +13,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include "common/EventLoopWait.h"
 #include "platform/gui/FileDialogs.h"
 
 namespace {
@@ -21,55 +23,76 @@ FileDialogRequest Request(FileDialogRequest::Kind kind, const QString &folder)
     return {kind, folder, QStringLiteral("Tarnwick Files (*.twk)"), QStringLiteral("twk")};
 }
 
-struct Seen
+// Answers the dialog that shows while it lives as a user would: types the
+// name and confirms it, or cancels when the name is empty. A question box that
+// the dialog raises on top is noted and answered with Yes. It looks at what
+// is on screen at every turn of events, so it waits for the dialog, not for a
+// time; a dialog still open at the safety net is closed and fails the test.
+class DialogAnswer
 {
+public:
+    explicit DialogAnswer(const QString &name) : name_(name)
+    {
+        QObject::connect(&look_, &QTimer::timeout, [this] { Look(); });
+        look_.start(10);
+    }
+    ~DialogAnswer()
+    {
+        if (!answered_)
+            ADD_FAILURE() << "no file dialog showed";
+    }
+    DialogAnswer(const DialogAnswer &) = delete;
+    DialogAnswer &operator=(const DialogAnswer &) = delete;
+
     QString folder;
     QStringList filters;
     bool questionAsked = false;
-};
 
-// Answers the next dialog as a user would: types the name and confirms it,
-// or cancels when the name is empty. A question box that the dialog raises on
-// top is noted and answered with Yes.
-void AnswerNextDialog(const QString &name, Seen &seen)
-{
-    QTimer::singleShot(50, [name, &seen] {
-        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
-        if (!dialog) {
-            ADD_FAILURE() << "no file dialog showed";
+private:
+    void Look()
+    {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (!modal)
+            return;
+        if (safetyNet_.hasExpired()) {
+            ADD_FAILURE() << "a dialog stayed open: " << modal->metaObject()->className();
+            modal->close();
             return;
         }
-        seen.folder = dialog->directory().absolutePath();
-        seen.filters = dialog->nameFilters();
-        if (name.isEmpty()) {
+        if (auto *box = qobject_cast<QMessageBox *>(modal)) {
+            questionAsked = true;
+            box->button(QMessageBox::Yes) ? box->button(QMessageBox::Yes)->click() : box->accept();
+            return;
+        }
+        auto *dialog = qobject_cast<QFileDialog *>(modal);
+        if (!dialog || answered_)
+            return;
+        answered_ = true;
+        folder = dialog->directory().absolutePath();
+        filters = dialog->nameFilters();
+        if (name_.isEmpty()) {
             QTest::keyClick(dialog, Qt::Key_Escape);
             return;
         }
         auto *edit = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
         ASSERT_NE(edit, nullptr);
         edit->setFocus();
-        QTest::keyClicks(edit, name);
-        QTimer::singleShot(100, [&seen] {
-            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
-                seen.questionAsked = true;
-                box->button(QMessageBox::Yes) ? box->button(QMessageBox::Yes)->click() : box->accept();
-            }
-        });
+        QTest::keyClicks(edit, name_);
         auto *buttons = dialog->findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"));
         ASSERT_NE(buttons, nullptr);
         QPushButton *confirm = buttons->button(dialog->acceptMode() == QFileDialog::AcceptSave ? QDialogButtonBox::Save
                                                                                              : QDialogButtonBox::Open);
         ASSERT_NE(confirm, nullptr);
-        QTest::mouseClick(confirm, Qt::LeftButton);
-    });
-    // Never leave a test hanging on a dialog that would not close.
-    QTimer::singleShot(5000, [] {
-        while (QWidget *modal = QApplication::activeModalWidget()) {
-            ADD_FAILURE() << "a dialog stayed open: " << modal->metaObject()->className();
-            modal->close();
-        }
-    });
-}
+        // Clicked from a turn of events of its own: a question it raises runs
+        // a loop of its own, in which this look comes again.
+        QTimer::singleShot(0, confirm, [confirm] { QTest::mouseClick(confirm, Qt::LeftButton); });
+    }
+
+    const QString name_;
+    bool answered_ = false;
+    QTimer look_;
+    const QDeadlineTimer safetyNet_{SafetyNetMs};
+};
 
 TEST(FileDialogs, TheRealDialogsTakeATypedName)
 {
@@ -100,8 +123,7 @@ TEST(FileDialogs, TheRealDialogsTakeATypedName)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
-        Seen seen;
-        AnswerNextDialog(c.typed, seen);
+        DialogAnswer seen(c.typed);
         const std::optional<QString> chosen = ChooseFile(Request(c.kind, dir.path()));
         EXPECT_EQ(seen.folder.toStdString(), dir.path().toStdString());
         EXPECT_EQ(seen.filters.join(u'|').toStdString(), "Tarnwick Files (*.twk)");
@@ -110,7 +132,6 @@ TEST(FileDialogs, TheRealDialogsTakeATypedName)
         if (chosen) {
             EXPECT_EQ(chosen->toStdString(), dir.filePath(*c.chosen).toStdString());
         }
-        QTest::qWait(150);  // let the question check run before the next dialog
     }
 }
 

@@ -70,13 +70,13 @@ protected:
     {
         return QStringLiteral("http://%1%2").arg(server.Host(), pathAndQuery);
     }
-    bool WaitIdle(int ms = 15000)
+    bool WaitIdle()
     {
-        return WaitUntil([this] { return !browser.Busy(); }, ms);
+        return WaitUntil([this] { return !browser.Busy(); });
     }
-    bool WaitRequests(int count, int ms = 15000)
+    bool WaitRequests(int count)
     {
-        return WaitUntil([&] { return server.requestLines.size() >= count; }, ms);
+        return WaitUntil([&] { return server.requestLines.size() >= count; });
     }
     // The engine's view inside the place, once made (the test knows the
     // engine only by name, like the program).
@@ -120,6 +120,7 @@ TEST_F(WebEngineBrowserTest, BusyFromNavigateUntilThePageHasLoaded)
     EXPECT_EQ(progress.back().first, 100);
 }
 
+// (A connection's timeout would take minutes, far beyond the wait's safety net.)
 TEST_F(WebEngineBrowserTest, UnreachableHostEndsBusyWithoutWaitingForATimeout)
 {
     quint16 closedPort;
@@ -130,7 +131,7 @@ TEST_F(WebEngineBrowserTest, UnreachableHostEndsBusyWithoutWaitingForATimeout)
     }
     browser.Navigate(QStringLiteral("http://127.0.0.1:%1/add?x=1").arg(closedPort));
     EXPECT_TRUE(browser.Busy());
-    EXPECT_TRUE(WaitIdle(5000));
+    EXPECT_TRUE(WaitIdle());
 }
 
 // A stopped load reports its end after the next Navigate; that report belongs
@@ -184,7 +185,8 @@ TEST_F(WebEngineBrowserTest, QuickSuccessionEndsWithTheLastAddressLoaded)
 
 // Pages that move on by themselves. One that does so at once is followed:
 // Busy holds, read at every turn of the event loop, until the page it moved
-// to has come. One that waits two seconds is done when it has loaded.
+// to has come. One that waits (here for an answer the server gives only once
+// the browser has been seen idle) is done when it has loaded.
 struct MoveOnCase
 {
     const char *name;
@@ -203,24 +205,35 @@ TEST_P(PagesThatMoveOn, AreFollowedOnlyWhenTheyMoveOnAtOnce)
     else
         server.Serve("/go", GetParam().page);
     server.Serve("/next", "Done.", 300);
+    server.Hold("/later");
     // Busy read at every turn of the event loop, as a tick may come at any.
-    qsizetype requestsWhenIdle = -1;
+    QStringList requestsWhenIdle;
+    bool idle = false;
+    bool nextRequestedWhenIdle = false;
     bool nextAnsweredWhenIdle = false;
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, [&] {
-        if (requestsWhenIdle >= 0 || browser.Busy())
+        if (idle || browser.Busy())
             return;
-        requestsWhenIdle = server.requestLines.size();
-        nextAnsweredWhenIdle = requestsWhenIdle == 2 && server.answeredAt[1] >= 0;
+        idle = true;
+        requestsWhenIdle = server.requestLines;
+        for (qsizetype i = 0; i < requestsWhenIdle.size(); ++i)
+            if (requestsWhenIdle[i].startsWith("GET /next")) {
+                nextRequestedWhenIdle = true;
+                nextAnsweredWhenIdle = server.answeredAt[i] >= 0;
+            }
+        server.Release("/later");
     });
     poll.start(0);
     browser.Navigate(Address("/go"));
-    ASSERT_TRUE(WaitUntil([&] { return requestsWhenIdle >= 0; }, 15000));
+    ASSERT_TRUE(WaitUntil([&] { return idle; }));
     if (GetParam().followed) {
-        EXPECT_TRUE(nextAnsweredWhenIdle) << requestsWhenIdle;
+        EXPECT_TRUE(nextAnsweredWhenIdle) << S(requestsWhenIdle.join(", "));
         EXPECT_EQ(ShownUrl().path(), "/next");
     } else {
-        EXPECT_EQ(requestsWhenIdle, 1);
+        EXPECT_FALSE(nextRequestedWhenIdle) << S(requestsWhenIdle.join(", "));
+        // Once let go, it moves on, and the browser follows it.
+        ASSERT_TRUE(WaitUntil([this] { return ShownUrl().path() == "/next" && !browser.Busy(); }));
     }
 }
 
@@ -235,8 +248,8 @@ INSTANTIATE_TEST_SUITE_P(
         MoveOnCase{"formSentAsThePageLoads", "<form action=/next></form><script>document.forms[0].submit();</script>",
                    true},
         MoveOnCase{"redirect", nullptr, true},
-        MoveOnCase{"scriptTwoSecondsAfterTheLoadEvent",
-                   "<script>onload = () => setTimeout(() => location.href = '/next', 2000);</script>Wait.", false}),
+        MoveOnCase{"scriptOnceAnAnswerComesAfterTheLoadEvent",
+                   "<script>onload = () => fetch('/later').then(() => location.href = '/next');</script>Wait.", false}),
     [](const auto &info) { return std::string(info.param.name); });
 
 // A page left for the next address is ended: one that loads itself again
@@ -275,7 +288,7 @@ TEST_F(WebEngineBrowserTest, HistoryHoldsNoOtherAddress)
     browser.Navigate(Address("/first"));
     ASSERT_TRUE(WaitIdle());
     browser.Navigate(Address("/back"));
-    ASSERT_TRUE(WaitUntil([this] { return View()->property("title").toString() == "back"; }, 15000));
+    ASSERT_TRUE(WaitUntil([this] { return View()->property("title").toString() == "back"; }));
     RunEventsFor(700);
     EXPECT_EQ(server.requestLines, QStringList({"GET /first HTTP/1.1", "GET /back HTTP/1.1"}));
     EXPECT_EQ(ShownUrl().path(), "/back");
@@ -286,7 +299,7 @@ TEST_F(WebEngineBrowserTest, StopLeavesTheProgressWhereTheLoadGotTo)
 {
     browser.Navigate(Address("/slow1"));
     ASSERT_TRUE(WaitRequests(1));
-    ASSERT_TRUE(WaitUntil([&] { return !progress.empty(); }, 5000));
+    ASSERT_TRUE(WaitUntil([&] { return !progress.empty(); }));
     const auto before = progress;
     browser.Stop();
     RunEventsFor(700);
@@ -434,7 +447,7 @@ protected:
 
     void Serve(const QString &path, const QByteArray &body) { server.Serve(path, body); }
     QString Address(const QString &path) const { return QStringLiteral("http://%1%2").arg(server.Host(), path); }
-    bool WaitFor(const std::function<bool()> &condition) { return WaitUntil(condition, 15000); }
+    bool WaitFor(const std::function<bool()> &condition) { return WaitUntil(condition); }
     bool WaitIdle() { return WaitFor([] { return !browser->Busy(); }); }
     bool WaitRequests(int count) { return WaitFor([&] { return server.requestLines.size() >= count; }); }
     QString Title() { return EngineView(place)->property("title").toString(); }
