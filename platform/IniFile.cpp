@@ -3,7 +3,6 @@
 #include <QFile>
 #include <QHash>
 #include <QStringDecoder>
-#include <QStringEncoder>
 #include <algorithm>
 #include <array>
 #include <cerrno>
